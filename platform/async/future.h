@@ -274,8 +274,9 @@ inline Future<void> readyFuture() {
 template <typename T>
 Future<T> failedFuture(std::exception_ptr error) {
   Completer<T> completer;
+  Future<T> future = completer.future();  // held before failing: not yet an unhandled failure
   completer.completeError(std::move(error));
-  return completer.future();
+  return future;
 }
 
 }  // namespace jw::async

@@ -282,16 +282,21 @@ template <typename F>
 auto Stream<T>::map(F f) const -> Stream<std::decay_t<std::invoke_result_t<F&, const T&>>> {
   using U = std::decay_t<std::invoke_result_t<F&, const T&>>;
   StreamController<U> downstream(isBroadcast());
-  // The upstream listener only sees the downstream weakly: dropping every downstream handle
-  // ends the chain without a reference cycle.
+  // Until it is listened to, the downstream is held only by its handles, so dropping them all
+  // ends the chain without a reference cycle. Once listened to, the upstream listener holds it,
+  // so `source.map(f).listen(...)` goes on after the mapped stream itself is dropped; the hold
+  // ends with the upstream subscription (cancel or done).
   std::weak_ptr<detail::StreamCore<U>> weakDown = downstream.stream().core_;
   auto upstreamSubscription = std::make_shared<StreamSubscription>();
   auto source = *this;
   downstream.setOnListen([source, weakDown, upstreamSubscription, f = std::move(f)]() mutable {
+    auto down = weakDown.lock();
+    if (!down) {
+      return;
+    }
     *upstreamSubscription = source.listen(
-        [weakDown, f](const T& value) mutable {
-          auto down = weakDown.lock();
-          if (!down || down->closed()) {
+        [down, f](const T& value) mutable {
+          if (down->closed()) {
             return;
           }
           try {
@@ -300,13 +305,13 @@ auto Stream<T>::map(F f) const -> Stream<std::decay_t<std::invoke_result_t<F&, c
             down->add(detail::Event<U>{std::current_exception()});
           }
         },
-        [weakDown](std::exception_ptr error) {
-          if (auto down = weakDown.lock(); down && !down->closed()) {
+        [down](std::exception_ptr error) {
+          if (!down->closed()) {
             down->add(detail::Event<U>{std::move(error)});
           }
         },
-        [weakDown] {
-          if (auto down = weakDown.lock(); down && !down->closed()) {
+        [down] {
+          if (!down->closed()) {
             down->add(detail::Event<U>{std::monostate{}});
           }
         });

@@ -46,6 +46,8 @@ class Map {
   bool contains(std::string_view key) const { return find(key) != nullptr; }
   // A present key keeps its place; a new key goes last.
   void set(std::string key, Value value);
+  // For a key known to be absent (a decoder that checked it): goes last without a search.
+  void append(std::string key, Value value);
   bool erase(std::string_view key);
 
   std::size_t size() const noexcept { return entries_.size(); }

@@ -159,6 +159,18 @@ TEST_F(FutureTest, AwaitedFailureIsNotReported) {
   EXPECT_TRUE(uncaught.empty());
 }
 
+TEST_F(FutureTest, AwaitedFailedFutureIsNotReported) {
+  auto swallow = []() -> Future<void> {
+    try {
+      co_await failedFuture<int>(std::make_exception_ptr(std::runtime_error("refused")));
+    } catch (...) {
+    }
+  };
+  { (void)swallow(); }
+  loop.runUntilIdle();
+  EXPECT_TRUE(uncaught.empty());
+}
+
 TEST_F(FutureTest, FailedCompleterNobodyListensToIsReported) {
   {
     Completer<int> c;

@@ -141,6 +141,16 @@ TEST_F(StreamTest, CancellingAMappedStreamCancelsItsSource) {
   EXPECT_TRUE(sourceCancelled);
 }
 
+TEST_F(StreamTest, AListenedMappedStreamGoesOnWhenItsHandleIsDropped) {
+  StreamController<int> controller;
+  std::vector<std::string> events;
+  auto sub = record(controller.stream().map([](int v) { return v * 10; }), events);
+  controller.add(1);
+  controller.close();
+  loop.runUntilIdle();
+  EXPECT_EQ(events, (std::vector<std::string>{"10", "done"}));
+}
+
 TEST_F(StreamTest, FirstAndFromValue) {
   Future<std::string> first = Stream<std::string>::fromValue("only").first();
   StreamController<int> empty;

@@ -1,0 +1,285 @@
+#include "platform/engine/channels/codec.h"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <unordered_set>
+
+namespace jw::channels {
+
+namespace {
+
+enum TypeByte : std::uint8_t {
+  kNull = 0,
+  kTrue = 1,
+  kFalse = 2,
+  kInt = 3,
+  kDouble = 4,
+  kText = 5,
+  kBytes = 6,
+  kList = 7,
+  kMap = 8,
+  kTimestamp = 0x80,
+  kServerTimestamp = 0x81,
+};
+
+// Well-formed UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = p + text.size();
+  while (p < end) {
+    const unsigned char c = *p;
+    if (c < 0x80) {
+      ++p;
+      continue;
+    }
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0)
+        low = 0xA0;
+      if (c == 0xED)
+        high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0)
+        low = 0x90;
+      if (c == 0xF4)
+        high = 0x8F;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - p) < length || p[1] < low || p[1] > high) {
+      return false;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+      if (p[i] < 0x80 || p[i] > 0xBF) {
+        return false;
+      }
+    }
+    p += length;
+  }
+  return true;
+}
+
+class Writer {
+ public:
+  Bytes take() { return std::move(out_); }
+
+  void value(const Value& v, std::size_t depth) {
+    if (depth > kMaxNestingDepth) {
+      throw CodecError("nesting deeper than " + std::to_string(kMaxNestingDepth));
+    }
+    switch (v.kind()) {
+      case Value::Kind::null:
+        byte(kNull);
+        break;
+      case Value::Kind::boolean:
+        byte(v.asBool() ? kTrue : kFalse);
+        break;
+      case Value::Kind::integer:
+        byte(kInt);
+        fixed(static_cast<std::uint64_t>(v.asInt()), 8);
+        break;
+      case Value::Kind::real:
+        byte(kDouble);
+        fixed(std::bit_cast<std::uint64_t>(v.asDouble()), 8);
+        break;
+      case Value::Kind::text:
+        byte(kText);
+        text(v.asString());
+        break;
+      case Value::Kind::bytes:
+        byte(kBytes);
+        size(v.asBytes().size());
+        out_.insert(out_.end(), v.asBytes().begin(), v.asBytes().end());
+        break;
+      case Value::Kind::list:
+        byte(kList);
+        size(v.asList().size());
+        for (const auto& item : v.asList()) {
+          value(item, depth + 1);
+        }
+        break;
+      case Value::Kind::map:
+        byte(kMap);
+        size(v.asMap().size());
+        for (const auto& [key, item] : v.asMap()) {
+          text(key);
+          value(item, depth + 1);
+        }
+        break;
+      case Value::Kind::timestamp:
+        byte(kTimestamp);
+        fixed(static_cast<std::uint64_t>(v.asTimestamp().seconds), 8);
+        fixed(static_cast<std::uint32_t>(v.asTimestamp().nanoseconds), 4);
+        break;
+      case Value::Kind::serverTimestamp:
+        byte(kServerTimestamp);
+        break;
+    }
+  }
+
+ private:
+  void byte(std::uint8_t b) { out_.push_back(b); }
+  void fixed(std::uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    }
+  }
+  void size(std::size_t n) {
+    if (n > std::numeric_limits<std::uint32_t>::max()) {
+      throw CodecError("a size beyond 4 GiB");
+    }
+    fixed(n, 4);
+  }
+  void text(const std::string& s) {
+    if (!isValidUtf8(s)) {
+      throw CodecError("text that is not UTF-8");
+    }
+    size(s.size());
+    out_.insert(out_.end(), s.begin(), s.end());
+  }
+
+  Bytes out_;
+};
+
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
+
+  Value message() {
+    Value v = value(0);
+    if (p_ != end_) {
+      fail("trailing bytes after the value");
+    }
+    return v;
+  }
+
+ private:
+  [[noreturn]] void fail(const std::string& why) const {
+    throw CodecError("malformed message: " + why);
+  }
+
+  std::size_t remaining() const { return static_cast<std::size_t>(end_ - p_); }
+
+  void need(std::size_t n) const {
+    if (remaining() < n) {
+      fail("truncated");
+    }
+  }
+  std::uint64_t fixed(int bytes) {
+    need(static_cast<std::size_t>(bytes));
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) {
+      v |= static_cast<std::uint64_t>(p_[i]) << (8 * i);
+    }
+    p_ += bytes;
+    return v;
+  }
+  // A count of items that each take at least one byte: never more than what is left.
+  std::size_t count() {
+    const auto n = static_cast<std::size_t>(fixed(4));
+    if (n > remaining()) {
+      fail("a size beyond the message");
+    }
+    return n;
+  }
+  std::string text() {
+    const std::size_t n = count();
+    std::string s(reinterpret_cast<const char*>(p_), n);
+    p_ += n;
+    if (!isValidUtf8(s)) {
+      fail("text that is not UTF-8");
+    }
+    return s;
+  }
+
+  Value value(std::size_t depth) {
+    if (depth > kMaxNestingDepth) {
+      fail("nesting deeper than " + std::to_string(kMaxNestingDepth));
+    }
+    need(1);
+    const std::uint8_t type = *p_++;
+    switch (type) {
+      case kNull:
+        return Value();
+      case kTrue:
+        return Value(true);
+      case kFalse:
+        return Value(false);
+      case kInt:
+        return Value(static_cast<std::int64_t>(fixed(8)));
+      case kDouble:
+        return Value(std::bit_cast<double>(fixed(8)));
+      case kText:
+        return Value(text());
+      case kBytes: {
+        const std::size_t n = count();
+        Bytes bytes(p_, p_ + n);
+        p_ += n;
+        return Value(std::move(bytes));
+      }
+      case kList: {
+        const std::size_t n = count();
+        List list;
+        list.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+          list.push_back(value(depth + 1));
+        }
+        return Value(std::move(list));
+      }
+      case kMap: {
+        const std::size_t n = count();
+        Map map;
+        std::unordered_set<std::string_view> keys;  // views into the message, which outlives them
+        for (std::size_t i = 0; i < n; ++i) {
+          const std::uint8_t* keyStart = p_ + 4;
+          std::string key = text();
+          if (!keys.emplace(reinterpret_cast<const char*>(keyStart), key.size()).second) {
+            fail("a repeated map key");
+          }
+          map.append(std::move(key), value(depth + 1));
+        }
+        return Value(std::move(map));
+      }
+      case kTimestamp: {
+        const auto seconds = static_cast<std::int64_t>(fixed(8));
+        const auto nanoseconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed(4)));
+        return Value(Timestamp{seconds, nanoseconds});
+      }
+      case kServerTimestamp:
+        return Value(ServerTimestamp{});
+      default:
+        fail("unknown type byte " + std::to_string(type));
+    }
+  }
+
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
+}  // namespace
+
+CodecError::CodecError(const std::string& message) : std::runtime_error(message) {}
+
+Bytes encode(const Value& value) {
+  Writer writer;
+  writer.value(value, 0);
+  return writer.take();
+}
+
+Value decode(const Bytes& message) {
+  return decode(message.data(), message.size());
+}
+
+Value decode(const std::uint8_t* data, std::size_t size) {
+  return Reader(data, size).message();
+}
+
+}  // namespace jw::channels

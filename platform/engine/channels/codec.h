@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+#include "platform/engine/channels/value.h"
+
+namespace jw::channels {
+
+// A message that cannot be encoded or decoded. Decoding never reads past the given bytes.
+class CodecError : public std::runtime_error {
+ public:
+  explicit CodecError(const std::string& message);
+};
+
+// The standard message codec. One type byte per value, then its payload:
+//   0 null · 1 true · 2 false · 3 int64 · 4 double (both 8 bytes, little-endian)
+//   5 text · 6 bytes (uint32 size, then the UTF-8 text or the raw bytes)
+//   7 list (uint32 count, then the values) · 8 map (uint32 count, then key text and value pairs)
+//   0x80 timestamp (int64 seconds, int32 nanoseconds) · 0x81 server-timestamp placeholder
+// A message is exactly one value.
+inline constexpr std::size_t kMaxNestingDepth = 64;
+
+Bytes encode(const Value& value);
+// Throws CodecError for a truncated or over-long message, an unknown type byte, a size beyond
+// the remaining bytes, invalid UTF-8, a repeated map key or nesting deeper than
+// kMaxNestingDepth.
+Value decode(const Bytes& message);
+Value decode(const std::uint8_t* data, std::size_t size);
+
+}  // namespace jw::channels

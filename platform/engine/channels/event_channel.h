@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/async/stream.h"
+#include "platform/engine/channels/messenger.h"
+#include "platform/engine/channels/method_channel.h"
+
+namespace jw::channels {
+
+// Where the native side puts the events of one listen. Thread-safe; after endOfStream() (or
+// once the listener has cancelled) further events are dropped.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void success(Value event) = 0;
+  virtual void error(PlatformError error) = 0;
+  virtual void endOfStream() = 0;
+};
+
+// Streams of events over a messenger. The listening side calls "listen" on the channel with
+// [listen id, arguments] and "cancel" with [listen id]; the events of that listen come back as
+// messages on the channel "<name>/<listen id>" (success, error or end envelopes).
+class EventChannel {
+ public:
+  // Starts one listen and returns what stops it; a PlatformError it throws fails the listen.
+  using ListenHandler =
+      std::function<std::function<void()>(Value arguments, std::shared_ptr<EventSink> sink)>;
+
+  EventChannel(Messenger& messenger, std::string name);
+
+  // Turns the channel's errors into the listener's own failure type.
+  using ErrorMapper = std::function<std::exception_ptr(const PlatformError& error)>;
+
+  // A single-subscription stream: listening sends "listen", cancelling sends "cancel". Error
+  // events arrive as PlatformError (or what `mapError` makes of it) and the stream goes on; a
+  // failed listen gives its error and ends the stream.
+  async::Stream<Value> receiveStream(Value arguments = {}, ErrorMapper mapError = {}) const;
+
+  // Serves the channel; an empty handler stops serving it and ends and cancels every active
+  // listen.
+  void setListenHandler(ListenHandler handler);
+
+ private:
+  class Server;
+  Messenger* messenger_;
+  std::string name_;
+  std::shared_ptr<Server> server_;
+};
+
+}  // namespace jw::channels

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "platform/engine/channels/codec.h"
+#include "platform/engine/channels/method_codec.h"
+
+namespace jw::channels {
+namespace {
+
+Value everyKind() {
+  return Map{
+      {"null", nullptr},
+      {"true", true},
+      {"false", false},
+      {"int", std::int64_t{-9007199254740993}},
+      {"min", std::numeric_limits<std::int64_t>::min()},
+      {"double", 0.1},
+      {"negativeZero", -0.0},
+      {"nan", std::numeric_limits<double>::quiet_NaN()},
+      {"text", "Grüße, 日本 🎉"},
+      {"empty", ""},
+      {"bytes", Bytes{0, 0xff, 0x80, 7}},
+      {"list", List{1, "two", List{}, Map{}}},
+      {"map", Map{{"z", 1}, {"a", 2}}},
+      {"timestamp", Timestamp{-62135596800, 999999999}},
+      {"serverTime", ServerTimestamp{}},
+  };
+}
+
+TEST(Codec, RoundTripsEveryKindExactly) {
+  const Value original = everyKind();
+  const Value decoded = decode(encode(original));
+  EXPECT_EQ(decoded, original);
+  // Key order is part of equality; check it survives as written.
+  EXPECT_EQ(decoded.asMap().find("map")->asMap().begin()->first, "z");
+  EXPECT_TRUE(std::signbit(decoded.asMap().find("negativeZero")->asDouble()));
+}
+
+TEST(Codec, EncodesLittleEndianWithTypeBytes) {
+  EXPECT_EQ(encode(Value(std::int64_t{0x0102})), (Bytes{3, 2, 1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(encode(Value("hi")), (Bytes{5, 2, 0, 0, 0, 'h', 'i'}));
+  EXPECT_EQ(encode(Value(Timestamp{1, 2})), (Bytes{0x80, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0}));
+  EXPECT_EQ(encode(Value(ServerTimestamp{})), (Bytes{0x81}));
+}
+
+Bytes nested(std::size_t depth) {
+  Bytes message;
+  for (std::size_t i = 0; i < depth; ++i) {
+    message.insert(message.end(), {7, 1, 0, 0, 0});
+  }
+  message.push_back(0);
+  return message;
+}
+
+TEST(Codec, RejectsMalformedMessages) {
+  struct Case {
+    const char* what;
+    Bytes message;
+  };
+  const Case cases[] = {
+      {"empty", {}},
+      {"unknown type byte", {9}},
+      {"unknown extension", {0x82}},
+      {"truncated integer", {3, 1, 2}},
+      {"truncated size", {5, 1, 0}},
+      {"text longer than the message", {5, 10, 0, 0, 0, 'a'}},
+      {"huge list count", {7, 0xff, 0xff, 0xff, 0xff, 0}},
+      {"list missing an item", {7, 2, 0, 0, 0, 0}},
+      {"trailing bytes", {0, 0}},
+      {"overlong UTF-8", {5, 2, 0, 0, 0, 0xc0, 0xaf}},
+      {"UTF-16 surrogate", {5, 3, 0, 0, 0, 0xed, 0xa0, 0x80}},
+      {"cut UTF-8 sequence", {5, 1, 0, 0, 0, 0xe2}},
+      {"repeated map key", {8, 2, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 1, 0, 0, 0, 'k', 0}},
+      {"map key cut short", {8, 1, 0, 0, 0, 5, 0, 0, 0, 'k'}},
+      {"truncated timestamp", {0x80, 1, 0, 0, 0, 0, 0, 0, 0, 2}},
+      {"nesting too deep", nested(kMaxNestingDepth + 1)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(decode(c.message), CodecError) << c.what;
+  }
+  EXPECT_NO_THROW(decode(nested(kMaxNestingDepth)));
+}
+
+TEST(Codec, RefusesToEncodeWhatCannotBeDecoded) {
+  EXPECT_THROW(encode(Value(std::string("\xff"))), CodecError);
+  EXPECT_THROW(encode(Value(Map{{"\xc3", 1}})), CodecError);
+  Value deep = nullptr;
+  for (std::size_t i = 0; i <= kMaxNestingDepth; ++i) {
+    deep = List{deep};
+  }
+  EXPECT_THROW(encode(deep), CodecError);
+}
+
+TEST(Codec, EnvelopesRoundTripAndRejectOtherShapes) {
+  const MethodCall call = decodeMethodCall(encodeMethodCall({"set", Map{{"path", "a/b"}}}));
+  EXPECT_EQ(call.method, "set");
+  EXPECT_EQ(call.arguments, Value(Map{{"path", "a/b"}}));
+
+  EXPECT_EQ(std::get<Value>(decodeEnvelope(encodeSuccess(42))), Value(42));
+  const auto error = std::get<PlatformError>(decodeEnvelope(encodeError({"not-found", "gone", 7})));
+  EXPECT_EQ(error.code(), "not-found");
+  EXPECT_EQ(error.message(), "gone");
+  EXPECT_EQ(error.details(), Value(7));
+  EXPECT_TRUE(std::holds_alternative<EndOfStream>(decodeEnvelope(encodeEnd())));
+
+  EXPECT_THROW(decodeMethodCall(encode(List{1, 2})), CodecError);
+  EXPECT_THROW(decodeMethodCall(encode("set")), CodecError);
+  EXPECT_THROW(decodeEnvelope(encode(List{1, 2})), CodecError);
+  EXPECT_THROW(decodeEnvelope(encode(List{1, "m", nullptr})), CodecError);
+  EXPECT_THROW(decodeEnvelope(encode(Map{})), CodecError);
+}
+
+// Random mutations of valid messages either decode to something that encodes back to the same
+// bytes, or fail with CodecError; never a crash or a read past the end (the sanitizer build
+// checks the latter: each mutant lives in a buffer of exactly its own size).
+TEST(Codec, SurvivesRandomMutations) {
+  const Bytes seeds[] = {
+      encode(everyKind()),
+      encodeMethodCall({"commit", List{Map{{"kind", "set"}, {"data", everyKind()}}}}),
+      encodeError({"permission-denied", "no", List{1, 2.5}}),
+  };
+  std::mt19937 random(20240611);
+  for (const Bytes& seed : seeds) {
+    for (int round = 0; round < 4000; ++round) {
+      Bytes mutant = seed;
+      const int edits = 1 + static_cast<int>(random() % 4);
+      for (int e = 0; e < edits && !mutant.empty(); ++e) {
+        const std::size_t at = random() % mutant.size();
+        switch (random() % 4) {
+          case 0:
+            mutant[at] = static_cast<std::uint8_t>(random());
+            break;
+          case 1:
+            mutant[at] ^= static_cast<std::uint8_t>(1u << (random() % 8));
+            break;
+          case 2:
+            mutant.erase(mutant.begin() + static_cast<std::ptrdiff_t>(at), mutant.end());
+            break;
+          default:
+            mutant.insert(mutant.begin() + static_cast<std::ptrdiff_t>(at),
+                          static_cast<std::uint8_t>(random()));
+            break;
+        }
+      }
+      auto exact = std::make_unique<std::uint8_t[]>(mutant.size());
+      std::copy(mutant.begin(), mutant.end(), exact.get());
+      try {
+        const Value value = decode(exact.get(), mutant.size());
+        EXPECT_EQ(encode(value), mutant);
+      } catch (const CodecError&) {
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jw::channels
