@@ -1,0 +1,146 @@
+#include "platform/engine/raster/scan_converter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace jw::raster {
+namespace {
+
+constexpr int kSubScanlines = 16;
+constexpr int kSubpixel = 256;
+// Full coverage of one pixel in accumulated units.
+constexpr int kFull = kSubScanlines * kSubpixel;
+
+bool inside(int winding, FillRule rule) {
+  return rule == FillRule::nonZero ? winding != 0 : (winding & 1) != 0;
+}
+
+}  // namespace
+
+void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1) {
+  if (x1 <= x0) {
+    return;
+  }
+  const int k0 = x0 / kSubpixel;
+  const int f0 = x0 % kSubpixel;
+  const int k1 = x1 / kSubpixel;
+  const int f1 = x1 % kSubpixel;
+  // Coverage of pixel i is the prefix sum of deltas up to i.
+  deltas_[k0] += kSubpixel - f0;
+  deltas_[k0 + 1] += f0;
+  deltas_[k1] -= kSubpixel - f1;
+  deltas_[k1 + 1] -= f1;
+  touchedMin_ = std::min(touchedMin_, k0);
+  touchedMax_ = std::max(touchedMax_, k1 + 1);
+}
+
+void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect& clip,
+                           CoverageSink& sink) {
+  if (edges.empty() || clip.isEmpty()) {
+    return;
+  }
+  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+  float top = edges.front().y0;
+  float bottom = top;
+  for (const Edge& e : edges) {
+    bottom = std::max(bottom, e.y1);
+  }
+  const int width = clip.width();
+  const int rowBegin = std::max(clip.top, static_cast<int>(std::floor(std::max(top, -1e7f))));
+  const int rowEnd = std::min(clip.bottom, static_cast<int>(std::ceil(std::min(bottom, 1e7f))));
+  if (rowBegin >= rowEnd) {
+    return;
+  }
+  deltas_.assign(static_cast<std::size_t>(width) + 2, 0);
+  coverage_.resize(static_cast<std::size_t>(width));
+  active_.clear();
+  const float left = static_cast<float>(clip.left);
+  const float maxX = static_cast<float>(width) * kSubpixel;
+
+  std::size_t nextEdge = 0;
+  while (nextEdge < edges.size() && edges[nextEdge].y1 <= static_cast<float>(rowBegin)) {
+    ++nextEdge;
+  }
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    const float rowTop = static_cast<float>(y);
+    const float rowBottom = rowTop + 1;
+    std::erase_if(active_, [&](const Edge* e) { return e->y1 <= rowTop; });
+    for (; nextEdge < edges.size() && edges[nextEdge].y0 < rowBottom; ++nextEdge) {
+      if (edges[nextEdge].y1 > rowTop) {
+        active_.push_back(&edges[nextEdge]);
+      }
+    }
+    if (active_.empty()) {
+      if (nextEdge == edges.size()) {
+        break;
+      }
+      continue;
+    }
+    touchedMin_ = width;
+    touchedMax_ = -1;
+    for (int s = 0; s < kSubScanlines; ++s) {
+      const float sy = rowTop + (static_cast<float>(s) + 0.5f) / kSubScanlines;
+      crossings_.clear();
+      for (const Edge* e : active_) {
+        if (e->y0 <= sy && sy < e->y1) {
+          float x = ((e->x0 + (sy - e->y0) * e->slope) - left) * kSubpixel;
+          // Also catches NaN, which fails both comparisons.
+          if (!(x > 0)) {
+            x = 0;
+          } else if (!(x < maxX)) {
+            x = maxX;
+          }
+          crossings_.push_back({static_cast<std::int32_t>(std::lround(x)), e->winding});
+        }
+      }
+      if (crossings_.size() < 2) {
+        continue;
+      }
+      // Few crossings per line: insertion sort beats anything general.
+      for (std::size_t i = 1; i < crossings_.size(); ++i) {
+        const Crossing c = crossings_[i];
+        std::size_t j = i;
+        for (; j > 0 && crossings_[j - 1].x > c.x; --j) {
+          crossings_[j] = crossings_[j - 1];
+        }
+        crossings_[j] = c;
+      }
+      int winding = 0;
+      std::int32_t spanStart = 0;
+      for (const Crossing& c : crossings_) {
+        const bool was = inside(winding, rule);
+        winding += c.winding;
+        const bool now = inside(winding, rule);
+        if (!was && now) {
+          spanStart = c.x;
+        } else if (was && !now) {
+          addSpan(spanStart, c.x);
+        }
+      }
+    }
+    if (touchedMax_ < touchedMin_) {
+      continue;
+    }
+    const int end = std::min(touchedMax_, width - 1);
+    std::int32_t sum = 0;
+    int first = -1;
+    int last = -1;
+    for (int i = touchedMin_; i <= end; ++i) {
+      sum += deltas_[i];
+      const std::uint8_t c = static_cast<std::uint8_t>((sum * 255 + kFull / 2) / kFull);
+      coverage_[i] = c;
+      if (c != 0) {
+        last = i;
+        if (first < 0) {
+          first = i;
+        }
+      }
+    }
+    std::fill(deltas_.begin() + touchedMin_, deltas_.begin() + touchedMax_ + 1, 0);
+    if (first >= 0) {
+      sink.coverageRow(y, clip.left + first, last - first + 1, coverage_.data() + first);
+    }
+  }
+}
+
+}  // namespace jw::raster

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/engine/raster/box_blur.h"
+#include "platform/engine/raster/canvas.h"
+#include "platform/engine/raster/edge_list.h"
+#include "platform/engine/raster/scan_converter.h"
+#include "platform/engine/raster/shadow_mask.h"
+#include "tests/platform/engine/raster/pixels.h"
+
+namespace jw::raster {
+namespace {
+
+using testing::alphaAt;
+
+TEST(BoxBlur, ThreeBoxesMatchTheGaussianVariance) {
+  for (float sigma : {1.f, 2.5f, 4.f, 8.f, 20.f}) {
+    const auto radii = boxBlurRadii(sigma);
+    double variance = 0;
+    for (int r : radii) {
+      const double size = 2 * r + 1;
+      variance += (size * size - 1) / 12;
+    }
+    EXPECT_NEAR(std::sqrt(variance), sigma, 0.3) << sigma;
+  }
+  EXPECT_EQ(boxBlurRadii(0), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST(BoxBlur, KeepsTheTotalAndSpreadsSymmetrically) {
+  AlphaMask mask(41, 41);
+  for (int y = 18; y < 23; ++y) {
+    for (int x = 18; x < 23; ++x) {
+      mask.row(y)[x] = 255;
+    }
+  }
+  boxBlur(mask, boxBlurRadii(3));
+  long total = 0;
+  for (int y = 0; y < 41; ++y) {
+    for (int x = 0; x < 41; ++x) {
+      total += mask.row(y)[x];
+      ASSERT_EQ(mask.row(y)[x], mask.row(40 - y)[40 - x]) << x << "," << y;
+      // Each pass rounds, so the two directions agree only to one step.
+      ASSERT_NEAR(mask.row(y)[x], mask.row(x)[y], 1) << x << "," << y;
+    }
+  }
+  EXPECT_NEAR(static_cast<double>(total), 25 * 255, 25 * 255 * 0.03);
+}
+
+class MaskWriter : public CoverageSink {
+ public:
+  explicit MaskWriter(AlphaMask& mask) : mask_(mask) {}
+  void coverageRow(int y, int x, int count, const std::uint8_t* coverage) override {
+    std::copy(coverage, coverage + count, mask_.row(y) + x);
+  }
+
+ private:
+  AlphaMask& mask_;
+};
+
+// The shortcut that repeats a small blurred copy's middle must give what blurring the whole
+// shape gives.
+TEST(ShadowMask, EqualsBlurringTheWholeShape) {
+  struct Case {
+    Rect shape;
+    CornerRadii radii;
+    float sigma;
+  };
+  const Case cases[] = {
+      {{20.3f, 10.6f, 260.8f, 130.1f}, CornerRadii::all(12), 6},
+      {{5, 5, 305, 45}, {20, 0, 4, 8}, 3},
+      {{0.5f, 0.5f, 30.5f, 200.5f}, CornerRadii::all(15), 8},
+      {{10, 10, 40, 40}, CornerRadii::all(4), 10},  // too small to cut: blurred whole
+  };
+  for (const Case& c : cases) {
+    const ShadowMask shadow(c.shape, c.radii, c.sigma);
+    const IRect b = shadow.bounds();
+    AlphaMask reference(b.width(), b.height());
+    Path outline;
+    outline.addRoundedRect(
+        {c.shape.translated(static_cast<float>(-b.left), static_cast<float>(-b.top)), c.radii});
+    EdgeList edges;
+    edges.addPath(outline, Transform{});
+    ScanConverter converter;
+    MaskWriter writer(reference);
+    converter.render(edges.edges(), FillRule::nonZero, {0, 0, b.width(), b.height()}, writer);
+    boxBlur(reference, boxBlurRadii(c.sigma));
+
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(b.width()));
+    int worst = 0;
+    for (int y = b.top; y < b.bottom; ++y) {
+      shadow.row(y, b.left, b.width(), row.data());
+      for (int x = 0; x < b.width(); ++x) {
+        worst = std::max(worst, std::abs(row[x] - reference.row(y - b.top)[x]));
+      }
+    }
+    EXPECT_LE(worst, 2) << c.shape.width() << "x" << c.shape.height();
+  }
+}
+
+TEST(CanvasShadow, FadesOutFromTheEdgeAndIsOffset) {
+  Bitmap b(100, 100);
+  Canvas(b).drawShadow(RoundedRect::uniform({30, 30, 70, 70}, 4), Color{0xFF000000}, 4, {0, 6});
+  EXPECT_EQ(alphaAt(b, 50, 56), 255);  // deep inside the moved shape
+  // The pixels either side of an edge add up to full: the blur is symmetric about it.
+  EXPECT_NEAR(alphaAt(b, 29, 56) + alphaAt(b, 30, 56), 255, 6);  // left edge, x = 30
+  EXPECT_NEAR(alphaAt(b, 50, 75) + alphaAt(b, 50, 76), 255, 6);  // moved bottom, y = 76
+  EXPECT_GT(alphaAt(b, 30, 56), alphaAt(b, 29, 56));
+  EXPECT_EQ(alphaAt(b, 50, 92), 0);  // beyond three sigma
+  EXPECT_EQ(alphaAt(b, 50, 20), 0);
+  EXPECT_EQ(alphaAt(b, 25, 56), alphaAt(b, 74, 56));  // symmetric left and right
+  EXPECT_LT(alphaAt(b, 26, 56), alphaAt(b, 28, 56));
+}
+
+TEST(CanvasShadow, ScalesWithTheTransform) {
+  Bitmap direct(120, 120);
+  Canvas(direct).drawShadow(RoundedRect::uniform({20, 20, 100, 100}, 16), Color{0x80000000}, 6,
+                            {0, 4});
+  Bitmap scaled(120, 120);
+  Canvas canvas(scaled);
+  canvas.scale(2, 2);
+  canvas.drawShadow(RoundedRect::uniform({10, 10, 50, 50}, 8), Color{0x80000000}, 3, {0, 2});
+  int worst = 0;
+  for (int y = 0; y < 120; ++y) {
+    for (int x = 0; x < 120; ++x) {
+      worst = std::max(worst, std::abs(alphaAt(direct, x, y) - alphaAt(scaled, x, y)));
+    }
+  }
+  EXPECT_LE(worst, 1);
+}
+
+}  // namespace
+}  // namespace jw::raster
