@@ -55,7 +55,7 @@ bool onPixelEdge(float v) {
 }
 
 std::uint8_t toCoverage(float fraction) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(fraction, 0.f, 1.f) * 255));
+  return static_cast<std::uint8_t>(std::clamp(fraction, 0.f, 1.f) * 255 + 0.5f);
 }
 
 // Bilinear weights in 1/256.
@@ -222,15 +222,15 @@ class Canvas::State {
         static_cast<double>(kMaxShadowMaskPixels)) {
       return;
     }
-    const ShadowMask mask(shape, radii, sigma);
-    const IRect visible = area.intersected(mask.bounds());
-    if (visible.isEmpty()) {
-      return;
-    }
-    scratch_.resize(static_cast<std::size_t>(visible.width()));
+    int shiftX = 0;
+    int shiftY = 0;
+    const auto mask = shadows_.get(shape, radii, sigma, shiftX, shiftY);
+    const IRect& b = mask->bounds();
+    const IRect visible =
+        area.intersected({b.left + shiftX, b.top + shiftY, b.right + shiftX, b.bottom + shiftY});
+    BlitSink sink(*this, color);
     for (int y = visible.top; y < visible.bottom; ++y) {
-      mask.row(y, visible.left, visible.width(), scratch_.data());
-      blit(y, visible.left, visible.width(), scratch_.data(), color);
+      mask->emitRow(y - shiftY, visible.left - shiftX, visible.width(), shiftX, shiftY, sink);
     }
   }
 
@@ -297,8 +297,11 @@ class Canvas::State {
   class BlitSink : public CoverageSink {
    public:
     BlitSink(State& state, std::uint32_t color) : state_(state), color_(color) {}
-    void coverageRow(int y, int x, int count, const std::uint8_t* coverage) override {
+    void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) override {
       state_.blit(y, x, count, coverage, color_);
+    }
+    void solidSpan(int y, int x, int count, std::uint8_t coverage) override {
+      state_.blitSolid(y, x, count, coverage == 255 ? color_ : scalePixel(color_, coverage));
     }
 
    private:
@@ -311,11 +314,18 @@ class Canvas::State {
    public:
     MaskSink(AlphaMask& mask, const IRect& bounds, const Clip& outer)
         : mask_(mask), bounds_(bounds), outer_(outer) {}
-    void coverageRow(int y, int x, int count, const std::uint8_t* coverage) override {
+    void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) override {
       std::uint8_t* out = mask_.row(y - bounds_.top) + (x - bounds_.left);
       const std::uint8_t* outer = outer_.maskRow(x, y);
       for (int i = 0; i < count; ++i) {
         out[i] = outer ? static_cast<std::uint8_t>(mulDiv255(coverage[i], outer[i])) : coverage[i];
+      }
+    }
+    void solidSpan(int y, int x, int count, std::uint8_t coverage) override {
+      std::uint8_t* out = mask_.row(y - bounds_.top) + (x - bounds_.left);
+      const std::uint8_t* outer = outer_.maskRow(x, y);
+      for (int i = 0; i < count; ++i) {
+        out[i] = outer ? static_cast<std::uint8_t>(mulDiv255(coverage, outer[i])) : coverage;
       }
     }
 
@@ -329,7 +339,7 @@ class Canvas::State {
   std::vector<Layer> layers_;
   EdgeList edges_;
   ScanConverter converter_;
-  std::vector<std::uint8_t> scratch_;
+  ShadowMaskCache shadows_;
   std::vector<Tap> columnTaps_;
   std::vector<float> columnCover_;
   std::vector<std::uint32_t> pixelsRow_;

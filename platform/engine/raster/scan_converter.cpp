@@ -17,6 +17,13 @@ bool inside(int winding, FillRule rule) {
 
 }  // namespace
 
+void ScanConverter::touch(int cell) {
+  if (touched_[cell] == 0) {
+    touched_[cell] = 1;
+    cells_.push_back(cell);
+  }
+}
+
 void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1) {
   if (x1 <= x0) {
     return;
@@ -25,13 +32,58 @@ void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1) {
   const int f0 = x0 % kSubpixel;
   const int k1 = x1 / kSubpixel;
   const int f1 = x1 % kSubpixel;
-  // Coverage of pixel i is the prefix sum of deltas up to i.
   deltas_[k0] += kSubpixel - f0;
   deltas_[k0 + 1] += f0;
   deltas_[k1] -= kSubpixel - f1;
   deltas_[k1 + 1] -= f1;
-  touchedMin_ = std::min(touchedMin_, k0);
-  touchedMax_ = std::max(touchedMax_, k1 + 1);
+  touch(k0);
+  touch(k0 + 1);
+  touch(k1);
+  touch(k1 + 1);
+}
+
+void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
+  // Runs this long of one value go out as solid spans, shorter ones with their neighbours.
+  constexpr int kSolidRun = 8;
+  std::sort(cells_.begin(), cells_.end());
+  std::int32_t sum = 0;
+  int pendingStart = 0;
+  int pendingCount = 0;
+  auto flush = [&] {
+    if (pendingCount > 0) {
+      sink.coverageSpan(y, left + pendingStart, pendingCount, coverage_.data());
+      pendingCount = 0;
+    }
+  };
+  for (std::size_t j = 0; j < cells_.size(); ++j) {
+    const int cell = cells_[j];
+    sum += deltas_[cell];
+    deltas_[cell] = 0;
+    touched_[cell] = 0;
+    if (cell >= width) {
+      continue;
+    }
+    const int next = j + 1 < cells_.size() ? std::min(cells_[j + 1], width) : width;
+    const int length = next - cell;
+    const auto value = static_cast<std::uint8_t>((sum * 255 + kFull / 2) / kFull);
+    if (value != 0 && length < kSolidRun) {
+      if (pendingCount > 0 && pendingStart + pendingCount != cell) {
+        flush();
+      }
+      if (pendingCount == 0) {
+        pendingStart = cell;
+      }
+      std::fill_n(coverage_.begin() + pendingCount, length, value);
+      pendingCount += length;
+      continue;
+    }
+    flush();
+    if (value != 0) {
+      sink.solidSpan(y, left + cell, length, value);
+    }
+  }
+  flush();
+  cells_.clear();
 }
 
 void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect& clip,
@@ -52,6 +104,8 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     return;
   }
   deltas_.assign(static_cast<std::size_t>(width) + 2, 0);
+  touched_.assign(static_cast<std::size_t>(width) + 2, 0);
+  cells_.clear();
   coverage_.resize(static_cast<std::size_t>(width));
   active_.clear();
   const float left = static_cast<float>(clip.left);
@@ -76,8 +130,6 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
       }
       continue;
     }
-    touchedMin_ = width;
-    touchedMax_ = -1;
     for (int s = 0; s < kSubScanlines; ++s) {
       const float sy = rowTop + (static_cast<float>(s) + 0.5f) / kSubScanlines;
       crossings_.clear();
@@ -90,7 +142,7 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
           } else if (!(x < maxX)) {
             x = maxX;
           }
-          crossings_.push_back({static_cast<std::int32_t>(std::lround(x)), e->winding});
+          crossings_.push_back({static_cast<std::int32_t>(x + 0.5f), e->winding});
         }
       }
       if (crossings_.size() < 2) {
@@ -118,27 +170,8 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
         }
       }
     }
-    if (touchedMax_ < touchedMin_) {
-      continue;
-    }
-    const int end = std::min(touchedMax_, width - 1);
-    std::int32_t sum = 0;
-    int first = -1;
-    int last = -1;
-    for (int i = touchedMin_; i <= end; ++i) {
-      sum += deltas_[i];
-      const std::uint8_t c = static_cast<std::uint8_t>((sum * 255 + kFull / 2) / kFull);
-      coverage_[i] = c;
-      if (c != 0) {
-        last = i;
-        if (first < 0) {
-          first = i;
-        }
-      }
-    }
-    std::fill(deltas_.begin() + touchedMin_, deltas_.begin() + touchedMax_ + 1, 0);
-    if (first >= 0) {
-      sink.coverageRow(y, clip.left + first, last - first + 1, coverage_.data() + first);
+    if (!cells_.empty()) {
+      finishRow(y, clip.left, width, sink);
     }
   }
 }

@@ -9,19 +9,22 @@
 
 namespace jw::raster {
 
-// Receives the coverage of one pixel row: coverage[i] belongs to pixel (x + i, y).
+// Receives coverage, one stretch of a pixel row at a time.
 class CoverageSink {
  public:
   virtual ~CoverageSink() = default;
-  virtual void coverageRow(int y, int x, int count, const std::uint8_t* coverage) = 0;
+  // coverage[i] belongs to pixel (x + i, y).
+  virtual void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) = 0;
+  // Pixels (x, y) to (x + count - 1, y) all have `coverage`: the inside of a shape.
+  virtual void solidSpan(int y, int x, int count, std::uint8_t coverage) = 0;
 };
 
 // Turns an outline into anti-aliased coverage, row by row, inside a clip rectangle.
 //
 // Each pixel row is sampled on 16 evenly spaced sub-scanlines; on each, the spans inside the
 // outline (by the fill rule) are accumulated with exact horizontal extent in 1/256 pixel, so a
-// pixel's coverage is its covered area to within 1/16 vertically. Only rows and columns the
-// outline touches are visited and reported.
+// pixel's coverage is its covered area to within 1/16 vertically. Per row only the pixels where
+// an edge passes are visited; what lies between them is reported as solid spans.
 class ScanConverter {
  public:
   void render(std::vector<Edge>& edges, FillRule rule, const IRect& clip, CoverageSink& sink);
@@ -32,13 +35,17 @@ class ScanConverter {
     int winding;
   };
   void addSpan(std::int32_t x0, std::int32_t x1);
+  void touch(int cell);
+  void finishRow(int y, int left, int width, CoverageSink& sink);
 
+  // Coverage of pixel i is the sum of deltas_[0..i]; only the cells listed in cells_ (and
+  // flagged in touched_) are non-zero.
   std::vector<std::int32_t> deltas_;
+  std::vector<std::uint8_t> touched_;
+  std::vector<int> cells_;
   std::vector<std::uint8_t> coverage_;
   std::vector<const Edge*> active_;
   std::vector<Crossing> crossings_;
-  int touchedMin_ = 0;
-  int touchedMax_ = -1;
 };
 
 }  // namespace jw::raster

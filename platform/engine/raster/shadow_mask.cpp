@@ -14,8 +14,11 @@ namespace {
 class MaskWriter : public CoverageSink {
  public:
   explicit MaskWriter(AlphaMask& mask) : mask_(mask) {}
-  void coverageRow(int y, int x, int count, const std::uint8_t* coverage) override {
+  void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) override {
     std::memcpy(mask_.row(y) + x, coverage, static_cast<std::size_t>(count));
+  }
+  void solidSpan(int y, int x, int count, std::uint8_t coverage) override {
+    std::memset(mask_.row(y) + x, coverage, static_cast<std::size_t>(count));
   }
 
  private:
@@ -66,7 +69,8 @@ ShadowMask::ShadowMask(const Rect& shape, const CornerRadii& radii, float sigma)
   splitY_ = static_cast<int>(std::ceil(shape.top + top)) + spread - originY;
 }
 
-void ShadowMask::row(int y, int x, int count, std::uint8_t* out) const {
+void ShadowMask::emitRow(int y, int x, int count, int shiftX, int shiftY,
+                         CoverageSink& sink) const {
   int v = y - bounds_.top;
   if (v >= splitY_ + extraY_) {
     v -= extraY_;
@@ -74,21 +78,44 @@ void ShadowMask::row(int y, int x, int count, std::uint8_t* out) const {
     v = splitY_;
   }
   const std::uint8_t* source = mask_.row(v);
-  int u = x - bounds_.left;
+  const int u = x - bounds_.left;
   const int end = u + count;
-  // Three stretches: before the split, the repeated middle, after it.
-  while (u < end && u <= splitX_) {
-    *out++ = source[u++];
+  // Three stretches: up to the split column, the repeated middle, after it.
+  const int beforeEnd = std::min(end, splitX_ + 1);
+  if (u < beforeEnd) {
+    sink.coverageSpan(y + shiftY, x + shiftX, beforeEnd - u, source + u);
   }
+  const int middleStart = std::max(u, splitX_ + 1);
   const int middleEnd = std::min(end, splitX_ + extraX_);
-  if (u < middleEnd) {
-    std::memset(out, source[splitX_], static_cast<std::size_t>(middleEnd - u));
-    out += middleEnd - u;
-    u = middleEnd;
+  if (middleStart < middleEnd && source[splitX_] != 0) {
+    sink.solidSpan(y + shiftY, bounds_.left + middleStart + shiftX, middleEnd - middleStart,
+                   source[splitX_]);
   }
-  for (; u < end; ++u) {
-    *out++ = source[u - extraX_];
+  const int afterStart = std::max(u, splitX_ + std::max(extraX_, 1));
+  if (afterStart < end) {
+    sink.coverageSpan(y + shiftY, bounds_.left + afterStart + shiftX, end - afterStart,
+                      source + afterStart - extraX_);
   }
+}
+
+std::shared_ptr<const ShadowMask> ShadowMaskCache::get(const Rect& shape, const CornerRadii& radii,
+                                                       float sigma, int& shiftX, int& shiftY) {
+  shiftX = static_cast<int>(std::floor(shape.left));
+  shiftY = static_cast<int>(std::floor(shape.top));
+  const Rect local = shape.translated(static_cast<float>(-shiftX), static_cast<float>(-shiftY));
+  const auto hit = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
+    return e.shape == local && e.radii == radii && e.sigma == sigma;
+  });
+  if (hit != entries_.end()) {
+    std::rotate(entries_.begin(), hit, hit + 1);
+    return entries_.front().mask;
+  }
+  if (entries_.size() == kCapacity) {
+    entries_.pop_back();
+  }
+  entries_.insert(entries_.begin(),
+                  {local, radii, sigma, std::make_shared<const ShadowMask>(local, radii, sigma)});
+  return entries_.front().mask;
 }
 
 }  // namespace jw::raster

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/engine/raster/bitmap.h"
 #include "platform/engine/raster/geometry.h"
+#include "platform/engine/raster/scan_converter.h"
 
 namespace jw::raster {
 
@@ -15,13 +18,14 @@ namespace jw::raster {
 // not the area.
 class ShadowMask {
  public:
-  // `shape` with `radii` in device pixels; `sigma` in device pixels.
+  // `shape` with `radii` and `sigma` in device pixels.
   ShadowMask(const Rect& shape, const CornerRadii& radii, float sigma);
 
-  // Device pixels the shadow may cover.
+  // Pixels the shadow may cover.
   const IRect& bounds() const { return bounds_; }
-  // Coverage of pixels [x, x + count) of row y; the range lies within bounds().
-  void row(int y, int x, int count, std::uint8_t* out) const;
+  // Coverage of pixels [x, x + count) of row y (within bounds()), handed to `sink` moved by
+  // (shiftX, shiftY); the repeated middle goes as one solid span.
+  void emitRow(int y, int x, int count, int shiftX, int shiftY, CoverageSink& sink) const;
 
  private:
   AlphaMask mask_;
@@ -32,6 +36,27 @@ class ShadowMask {
   int extraX_ = 0;
   int splitY_ = 0;
   int extraY_ = 0;
+};
+
+// The last few shadow masks made, reused for equal shapes: a screen repeats its cards' shadows
+// many times, often at whole-pixel offsets of one another.
+class ShadowMaskCache {
+ public:
+  // The mask of `shape` moved by (-floor(left), -floor(top)); `shiftX`, `shiftY` receive that
+  // whole-pixel offset.
+  std::shared_ptr<const ShadowMask> get(const Rect& shape, const CornerRadii& radii, float sigma,
+                                        int& shiftX, int& shiftY);
+
+ private:
+  static constexpr std::size_t kCapacity = 32;
+  struct Entry {
+    Rect shape;
+    CornerRadii radii;
+    float sigma;
+    std::shared_ptr<const ShadowMask> mask;
+  };
+  // Most recently used first.
+  std::vector<Entry> entries_;
 };
 
 }  // namespace jw::raster

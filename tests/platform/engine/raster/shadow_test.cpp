@@ -48,15 +48,22 @@ TEST(BoxBlur, KeepsTheTotalAndSpreadsSymmetrically) {
   EXPECT_NEAR(static_cast<double>(total), 25 * 255, 25 * 255 * 0.03);
 }
 
+// Writes coverage into a mask at (x - left, y - top).
 class MaskWriter : public CoverageSink {
  public:
-  explicit MaskWriter(AlphaMask& mask) : mask_(mask) {}
-  void coverageRow(int y, int x, int count, const std::uint8_t* coverage) override {
-    std::copy(coverage, coverage + count, mask_.row(y) + x);
+  explicit MaskWriter(AlphaMask& mask, int left = 0, int top = 0)
+      : mask_(mask), left_(left), top_(top) {}
+  void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) override {
+    std::copy(coverage, coverage + count, mask_.row(y - top_) + (x - left_));
+  }
+  void solidSpan(int y, int x, int count, std::uint8_t coverage) override {
+    std::fill_n(mask_.row(y - top_) + (x - left_), count, coverage);
   }
 
  private:
   AlphaMask& mask_;
+  int left_;
+  int top_;
 };
 
 // The shortcut that repeats a small blurred copy's middle must give what blurring the whole
@@ -87,12 +94,22 @@ TEST(ShadowMask, EqualsBlurringTheWholeShape) {
     converter.render(edges.edges(), FillRule::nonZero, {0, 0, b.width(), b.height()}, writer);
     boxBlur(reference, boxBlurRadii(c.sigma));
 
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(b.width()));
-    int worst = 0;
+    // Drawn whole, and in pieces that start and end at every column of the first pixels.
+    AlphaMask whole(b.width(), b.height());
+    AlphaMask pieces(b.width(), b.height());
+    MaskWriter toWhole(whole, b.left + 3, b.top - 2);
+    MaskWriter toPieces(pieces, b.left, b.top);
     for (int y = b.top; y < b.bottom; ++y) {
-      shadow.row(y, b.left, b.width(), row.data());
+      shadow.emitRow(y, b.left, b.width(), 3, -2, toWhole);
+      for (int x = b.left, n = 1; x < b.right; x += n, ++n) {
+        shadow.emitRow(y, x, std::min(n, b.right - x), 0, 0, toPieces);
+      }
+    }
+    int worst = 0;
+    for (int y = 0; y < b.height(); ++y) {
       for (int x = 0; x < b.width(); ++x) {
-        worst = std::max(worst, std::abs(row[x] - reference.row(y - b.top)[x]));
+        worst = std::max(worst, std::abs(whole.row(y)[x] - reference.row(y)[x]));
+        ASSERT_EQ(pieces.row(y)[x], whole.row(y)[x]) << x << "," << y;
       }
     }
     EXPECT_LE(worst, 2) << c.shape.width() << "x" << c.shape.height();
