@@ -1,0 +1,220 @@
+#include "platform/cloud/client/firestore.h"
+
+#include "platform/cloud/client/client_state.h"
+#include "platform/cloud/client/cloud_exception.h"
+#include "platform/cloud/client/document_id.h"
+#include "platform/cloud/client/document_rules.h"
+#include "platform/cloud/client/paths.h"
+#include "platform/cloud/client/wire.h"
+
+namespace jw::cloud {
+
+namespace {
+
+using detail::ClientState;
+
+[[noreturn]] void invalid(std::string why) {
+  throw CloudException("invalid-argument", std::move(why));
+}
+
+async::Future<Value> callDatabase(std::string method, Value arguments) {
+  ClientState::get().useDatabase();
+  return detail::callCloud(wire::kDatabaseChannel, std::move(method), std::move(arguments));
+}
+
+async::Future<void> write(std::string method, std::string path, std::optional<Map> data) {
+  Map arguments{{"path", path}};
+  if (data) {
+    validateDocumentData(*data);
+    arguments.set("data", std::move(*data));
+  }
+  co_await callDatabase(std::move(method), std::move(arguments));
+}
+
+async::Future<void> commitWrites(List writes, std::optional<std::string> invalidWrite) {
+  if (invalidWrite) {
+    invalid(*invalidWrite);
+  }
+  auto call = callDatabase("commit", Map{{"writes", std::move(writes)}});
+  co_await std::move(call);
+}
+
+async::Future<QuerySnapshot> getQuery(Value query, Source source) {
+  auto call =
+      callDatabase("get", Map{{"query", std::move(query)}, {"source", wire::sourceName(source)}});
+  const Value reply = co_await std::move(call);
+  co_return wire::snapshotFrom(reply);
+}
+
+async::Future<DocumentReference> addDocument(DocumentReference ref, Map data) {
+  co_await ref.set(std::move(data));
+  co_return ref;
+}
+
+void requireFieldName(const std::string& field) {
+  if (field.empty()) {
+    invalid("A field name is empty");
+  }
+}
+
+}  // namespace
+
+Value serverTimestamp() {
+  return Value(ServerTimestamp{});
+}
+
+DocumentReference::DocumentReference(std::string path) : path_(std::move(path)) {
+  const auto segments = pathSegments(path_);
+  if (segments.size() % 2 != 0) {
+    invalid("Invalid document path \"" + path_ + "\": it names a collection");
+  }
+  id_ = std::string(segments.back());
+}
+
+async::Future<void> DocumentReference::set(Map data) const {
+  return write("set", path_, std::move(data));
+}
+
+async::Future<void> DocumentReference::update(Map data) const {
+  return write("update", path_, std::move(data));
+}
+
+async::Future<void> DocumentReference::delete_() const {
+  return write("delete", path_, std::nullopt);
+}
+
+QueryDocumentSnapshot::QueryDocumentSnapshot(DocumentReference reference, Map data)
+    : reference_(std::move(reference)), data_(std::move(data)) {}
+
+Query Query::orderBy(std::string field, bool descending) const {
+  requireFieldName(field);
+  if (order_) {
+    invalid("A query orders by one field only");
+  }
+  Query query = *this;
+  query.order_ = Order{std::move(field), descending};
+  return query;
+}
+
+Query Query::where(std::string field, Value isEqualTo) const {
+  requireFieldName(field);
+  if (filter_) {
+    invalid("A query has one equality filter only");
+  }
+  validateFilterValue(isEqualTo);
+  Query query = *this;
+  query.filter_ = Filter{std::move(field), std::move(isEqualTo)};
+  return query;
+}
+
+Value Query::describe() const {
+  Map query{{"path", collectionPath_}};
+  if (order_) {
+    query.set("orderBy", Map{{"field", order_->field}, {"descending", order_->descending}});
+  }
+  if (filter_) {
+    query.set("where", Map{{"field", filter_->field}, {"isEqualTo", filter_->value}});
+  }
+  return query;
+}
+
+async::Future<QuerySnapshot> Query::get(Source source) const {
+  return getQuery(describe(), source);
+}
+
+async::Stream<QuerySnapshot> Query::snapshots(SnapshotOptions options) const {
+  channels::Messenger& messenger = ClientState::get().useDatabase();
+  Map arguments{{"query", describe()},
+                {"includeMetadataChanges", options.includeMetadataChanges},
+                {"serverTimestamps", wire::serverTimestampsName(options.serverTimestamps)}};
+  return channels::EventChannel(messenger, wire::kSnapshotsChannel)
+      .receiveStream(std::move(arguments), detail::toCloudException)
+      .map([](const Value& event) { return wire::snapshotFrom(event); });
+}
+
+CollectionReference::CollectionReference(std::string path) : Query(std::move(path)) {
+  const auto segments = pathSegments(collectionPath());
+  if (segments.size() % 2 == 0) {
+    invalid("Invalid collection path \"" + collectionPath() + "\": it names a document");
+  }
+  id_ = std::string(segments.back());
+}
+
+DocumentReference CollectionReference::doc() const {
+  return DocumentReference(path() + "/" + newDocumentId());
+}
+
+DocumentReference CollectionReference::doc(std::string id) const {
+  validateSegment(id);
+  return DocumentReference(path() + "/" + id);
+}
+
+async::Future<DocumentReference> CollectionReference::add(Map data) const {
+  return addDocument(doc(), std::move(data));
+}
+
+namespace {
+
+Value batchWrite(const char* kind, const DocumentReference& ref, std::optional<Map> data) {
+  Map write{{"kind", kind}, {"path", ref.path()}};
+  if (data) {
+    write.set("data", std::move(*data));
+  }
+  return write;
+}
+
+}  // namespace
+
+void WriteBatch::set(const DocumentReference& ref, Map data) {
+  try {
+    validateDocumentData(data);
+  } catch (const CloudException& error) {
+    invalid_ = invalid_.value_or(error.message());
+  }
+  writes_.push_back(batchWrite("set", ref, std::move(data)));
+}
+
+void WriteBatch::update(const DocumentReference& ref, Map data) {
+  try {
+    validateDocumentData(data);
+  } catch (const CloudException& error) {
+    invalid_ = invalid_.value_or(error.message());
+  }
+  writes_.push_back(batchWrite("update", ref, std::move(data)));
+}
+
+void WriteBatch::delete_(const DocumentReference& ref) {
+  writes_.push_back(batchWrite("delete", ref, std::nullopt));
+}
+
+async::Future<void> WriteBatch::commit() {
+  if (committed_) {
+    return async::failedFuture<void>(std::make_exception_ptr(
+        CloudException("failed-precondition", "A write batch can only be committed once")));
+  }
+  committed_ = true;
+  return commitWrites(std::move(writes_), std::move(invalid_));
+}
+
+Firestore& Firestore::instance() {
+  static Firestore firestore;
+  return firestore;
+}
+
+void Firestore::setSettings(Settings settings) {
+  if (settings.cacheSizeBytes != kCacheSizeUnlimited && settings.cacheSizeBytes < 1048576) {
+    invalid("The cache size must be at least 1 MiB, or kCacheSizeUnlimited");
+  }
+  auto& state = ClientState::get();
+  if (state.databaseUsed) {
+    throw CloudException("failed-precondition",
+                         "The settings cannot be changed once the database is in use");
+  }
+  state.settings = settings;
+}
+
+Settings Firestore::settings() const {
+  return ClientState::get().settings;
+}
+
+}  // namespace jw::cloud

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/cloud/client/auth.h"
+#include "platform/cloud/client/firestore.h"
+#include "platform/engine/channels/value.h"
+
+// The client's side of the channels to the native plugins: channel names and the shapes of the
+// values they carry. The plugins speak the same protocol.
+namespace jw::cloud::wire {
+
+inline constexpr const char* kCoreChannel = "jotwell.cloud/core";
+inline constexpr const char* kAuthChannel = "jotwell.cloud/auth";
+inline constexpr const char* kAuthStateChannel = "jotwell.cloud/auth/state";
+inline constexpr const char* kDatabaseChannel = "jotwell.cloud/database";
+inline constexpr const char* kSnapshotsChannel = "jotwell.cloud/database/snapshots";
+
+// A user is {uid, email}; none is null. Throws CloudException("internal") for another shape.
+std::optional<User> userFrom(const Value& value);
+
+// {docs: [{path, data}, ...]}.
+QuerySnapshot snapshotFrom(const Value& value);
+
+const char* sourceName(Source source);
+const char* serverTimestampsName(ServerTimestampBehavior behavior);
+
+}  // namespace jw::cloud::wire
