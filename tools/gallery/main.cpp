@@ -7,6 +7,7 @@
 #include "platform/engine/raster/canvas.h"
 #include "platform/engine/raster/png.h"
 #include "tools/gallery/gallery_section.h"
+#include "tools/gallery/text_sections.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<gallery::GallerySection> sections = gallery::shapeSections();
+  const std::vector<gallery::GallerySection> text = gallery::textSections();
+  sections.insert(sections.end(), text.begin(), text.end());
 
   float height = kMargin;
   for (const auto& s : sections) {

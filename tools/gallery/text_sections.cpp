@@ -22,7 +22,8 @@ constexpr raster::Color kPrimary{0xFF6750A4};
 constexpr raster::Color kFrame{0xFFE7E0EC};
 
 struct TextKit {
-  std::shared_ptr<const text::TextResources> resources = text::TextResources::load(JW_GALLERY_DATA_DIR);
+  std::shared_ptr<const text::TextResources> resources =
+      text::TextResources::load(JW_GALLERY_DATA_DIR);
   text::GlyphCache glyphs;
 };
 
@@ -41,7 +42,8 @@ TextStyle style(float size, FontWeight weight = FontWeight::regular, raster::Col
 
 // Draws one paragraph and gives its height.
 float draw(raster::Canvas& canvas, raster::Point at, const std::string& content,
-           const TextStyle& textStyle, ParagraphStyle paragraphStyle = {}, float width = kUnlimited) {
+           const TextStyle& textStyle, ParagraphStyle paragraphStyle = {},
+           float width = kUnlimited) {
   Paragraph p(kit().resources, std::move(paragraphStyle));
   p.addText(content, textStyle);
   p.layout(width);
@@ -134,21 +136,41 @@ void drawStyles(raster::Canvas& canvas, float) {
 
 void drawIcons(raster::Canvas& canvas, float width) {
   // Every icon the screens name, as they name it.
-#define JW_ICON(name) {#name, text::icons::name}
+#define JW_ICON(name) \
+  { #name, text::icons::name }
   const struct {
     const char* name;
     text::Icon icon;
   } used[] = {
-      JW_ICON(add),           JW_ICON(add_task),          JW_ICON(alarm),
-      JW_ICON(arrow_back),    JW_ICON(check),             JW_ICON(check_box),
-      JW_ICON(check_box_outline_blank), JW_ICON(check_circle_outline), JW_ICON(checklist),
-      JW_ICON(close),         JW_ICON(delete_),           JW_ICON(delete_outline),
-      JW_ICON(drag_indicator), JW_ICON(edit_note),        JW_ICON(folder),
-      JW_ICON(folder_outlined), JW_ICON(info_outline),    JW_ICON(label_outline),
-      JW_ICON(logout),        JW_ICON(note_outlined),     JW_ICON(notes),
-      JW_ICON(person_outline), JW_ICON(push_pin),         JW_ICON(push_pin_outlined),
-      JW_ICON(search),        JW_ICON(search_off),        JW_ICON(settings_outlined),
-      JW_ICON(task_alt),      JW_ICON(timeline),
+      JW_ICON(add),
+      JW_ICON(add_task),
+      JW_ICON(alarm),
+      JW_ICON(arrow_back),
+      JW_ICON(check),
+      JW_ICON(check_box),
+      JW_ICON(check_box_outline_blank),
+      JW_ICON(check_circle_outline),
+      JW_ICON(checklist),
+      JW_ICON(close),
+      {"delete", text::icons::delete_},
+      JW_ICON(delete_outline),
+      JW_ICON(drag_indicator),
+      JW_ICON(edit_note),
+      JW_ICON(folder),
+      JW_ICON(folder_outlined),
+      JW_ICON(info_outline),
+      JW_ICON(label_outline),
+      JW_ICON(logout),
+      JW_ICON(note_outlined),
+      JW_ICON(notes),
+      JW_ICON(person_outline),
+      JW_ICON(push_pin),
+      JW_ICON(push_pin_outlined),
+      JW_ICON(search),
+      JW_ICON(search_off),
+      JW_ICON(settings_outlined),
+      JW_ICON(task_alt),
+      JW_ICON(timeline),
   };
 #undef JW_ICON
   constexpr float kCell = 128;
@@ -172,9 +194,9 @@ void drawIcons(raster::Canvas& canvas, float width) {
 
 std::vector<GallerySection> textSections() {
   return {
-      {"Type scale", 250, drawTypeScale},
-      {"Text styles", 300, drawStyles},
-      {"Icons", 6 * 56, drawIcons},
+      {"Type scale", 240, drawTypeScale},
+      {"Text styles", 290, drawStyles},
+      {"Icons", 5 * 56, drawIcons},
   };
 }
 
