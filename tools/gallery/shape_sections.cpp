@@ -23,15 +23,14 @@ constexpr Color kAmber{0xFFFFA000};
 constexpr Color kInk{0xFF1D1B20};
 constexpr Color kSurface{0xFFFFFFFF};
 
-Path star(Point c, float outer, float inner) {
-  // Five points, drawn as one self-crossing contour and as a plain outline.
+// A five-pointed star as one self-crossing contour: the fill rule decides its centre.
+Path star(Point c, float radius) {
   constexpr float kCos[] = {0.f, 0.9511f, 0.5878f, -0.5878f, -0.9511f};
   constexpr float kSin[] = {-1.f, -0.3090f, 0.8090f, 0.8090f, -0.3090f};
   Path p;
-  (void)inner;
   for (int i = 0; i < 5; ++i) {
     const int k = (i * 2) % 5;
-    const Point v{c.x + outer * kCos[k], c.y + outer * kSin[k]};
+    const Point v{c.x + radius * kCos[k], c.y + radius * kSin[k]};
     i == 0 ? p.moveTo(v) : p.lineTo(v);
   }
   p.close();
@@ -58,8 +57,8 @@ void paths(Canvas& canvas, float) {
   Path wave;
   wave.moveTo({104, 88}).cubicTo({124, 0}, {164, 120}, {184, 20}).lineTo({184, 88}).close();
   canvas.fillPath(wave, kGreen);
-  canvas.fillPath(star({248, 50}, 42, 0), kRed, raster::FillRule::nonZero);
-  canvas.fillPath(star({352, 50}, 42, 0), kRed, raster::FillRule::evenOdd);
+  canvas.fillPath(star({248, 50}, 42), kRed, raster::FillRule::nonZero);
+  canvas.fillPath(star({352, 50}, 42), kRed, raster::FillRule::evenOdd);
   Path ring;
   ring.addCircle({456, 48}, 40).addCircle({456, 48}, 22);
   canvas.fillPath(ring, kBlue, raster::FillRule::evenOdd);
@@ -170,12 +169,12 @@ void shadows(Canvas& canvas, float) {
   const float elevations[] = {1, 3, 6, 8, 12};
   for (int i = 0; i < 5; ++i) {
     const float e = elevations[i];
-    const RoundedRect card = RoundedRect::uniform({16 + i * 150.f, 20, 136 + i * 150.f, 100}, 12);
+    const RoundedRect card = RoundedRect::uniform({16 + i * 150.f, 16, 136 + i * 150.f, 88}, 12);
     canvas.drawShadow(card, Color{0x33000000}, e * 0.5f, {0, e * 0.5f});
     canvas.drawShadow(card, Color{0x1F000000}, e, {0, e});
     canvas.fillRoundedRect(card, kSurface);
   }
-  canvas.drawShadow(RoundedRect::uniform({780, 30, 900, 90}, 30), kPrimary.withAlpha(160), 10,
+  canvas.drawShadow(RoundedRect::uniform({780, 24, 900, 84}, 30), kPrimary.withAlpha(160), 10,
                     {4, 4});
 }
 
@@ -227,7 +226,7 @@ std::vector<GallerySection> shapeSections() {
       {"Clips: nested rect and rounded rect", 96, clips},
       {"Transforms: translate and scale", 96, transforms},
       {"Opacity layers", 96, layers},
-      {"Shadows: elevation 1, 3, 6, 8, 12", 120, shadows},
+      {"Shadows: elevation 1, 3, 6, 8, 12", 132, shadows},
       {"Images: scaled", 96, images},
       {"Masks: coverage blits", 64, masks},
   };

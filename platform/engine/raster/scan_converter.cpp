@@ -24,7 +24,7 @@ void ScanConverter::touch(int cell) {
   }
 }
 
-void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1) {
+void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1, int weight) {
   if (x1 <= x0) {
     return;
   }
@@ -32,10 +32,10 @@ void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1) {
   const int f0 = x0 % kSubpixel;
   const int k1 = x1 / kSubpixel;
   const int f1 = x1 % kSubpixel;
-  deltas_[k0] += kSubpixel - f0;
-  deltas_[k0 + 1] += f0;
-  deltas_[k1] -= kSubpixel - f1;
-  deltas_[k1 + 1] -= f1;
+  deltas_[k0] += (kSubpixel - f0) * weight;
+  deltas_[k0 + 1] += f0 * weight;
+  deltas_[k1] -= (kSubpixel - f1) * weight;
+  deltas_[k1 + 1] -= f1 * weight;
   touch(k0);
   touch(k0 + 1);
   touch(k1);
@@ -130,8 +130,15 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
       }
       continue;
     }
-    for (int s = 0; s < kSubScanlines; ++s) {
-      const float sy = rowTop + (static_cast<float>(s) + 0.5f) / kSubScanlines;
+    // Where only vertical edges cross the whole row, as along the sides of rectangles and
+    // rounded rectangles, every sub-scanline is the same: one stands for all.
+    const bool uniform = std::all_of(active_.begin(), active_.end(), [&](const Edge* e) {
+      return e->slope == 0 && e->y0 <= rowTop && e->y1 >= rowBottom;
+    });
+    const int samples = uniform ? 1 : kSubScanlines;
+    const int weight = uniform ? kSubScanlines : 1;
+    for (int s = 0; s < samples; ++s) {
+      const float sy = rowTop + (static_cast<float>(s) + 0.5f) / static_cast<float>(samples);
       crossings_.clear();
       for (const Edge* e : active_) {
         if (e->y0 <= sy && sy < e->y1) {
@@ -166,7 +173,7 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
         if (!was && now) {
           spanStart = c.x;
         } else if (was && !now) {
-          addSpan(spanStart, c.x);
+          addSpan(spanStart, c.x, weight);
         }
       }
     }

@@ -34,7 +34,8 @@ class ScanConverter {
     std::int32_t x;
     int winding;
   };
-  void addSpan(std::int32_t x0, std::int32_t x1);
+  // Adds the span [x0, x1) (in 1/256 pixel) of `weight` sub-scanlines.
+  void addSpan(std::int32_t x0, std::int32_t x1, int weight);
   void touch(int cell);
   void finishRow(int y, int left, int width, CoverageSink& sink);
 
