@@ -1,0 +1,132 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/async/run_loop.h"
+#include "platform/engine/abi/app_session.h"
+#include "platform/engine/abi/engine.h"
+#include "platform/engine/abi/engine_api.h"
+#include "platform/engine/channels/in_process_messenger.h"
+#include "platform/engine/headless/frame_scheduler.h"
+#include "platform/engine/raster/bitmap.h"
+
+namespace jw::engine {
+
+struct HeadlessOptions {
+  // The engine's data folder: fonts and Unicode data for text, and "assets" inside it.
+  std::filesystem::path dataFolder;
+  // Already loaded text resources (tests share one set); loaded from dataFolder when null and
+  // dataFolder is set.
+  std::shared_ptr<const text::TextResources> textResources;
+  std::vector<std::string> arguments;
+  int logicalWidth = 1280;
+  int logicalHeight = 720;
+  double devicePixelRatio = 1.0;
+  Brightness brightness = Brightness::light;
+};
+
+// The engine without a window, for tests and the gallery: frames go into an in-memory BGRA
+// buffer exactly as they would go to the screen; input, window metrics and brightness come from
+// the test; time is a virtual clock that moves only when the test moves it, frames falling at
+// 60 per second on it.
+//
+// Input is delivered the way a window delivers it: each event is a task on the loop, so it
+// reaches the application when the loop runs, in the order sent.
+class HeadlessEngine final : public Engine {
+ public:
+  // 60 frames per second, rounded to whole microseconds so that frame times in microseconds
+  // are exact.
+  static constexpr async::Duration frameInterval = std::chrono::microseconds(16'667);
+
+  explicit HeadlessEngine(HeadlessOptions options = {});
+  ~HeadlessEngine() override;
+
+  // Starts an application linked into the program, or one from a module (UTF-8 path; the
+  // default entry when `entryName` is empty). Throws ModuleError when it cannot start, and
+  // StateError when an application already runs.
+  void runApp(JwAppEntry entry);
+  void runModule(const std::string& path, const std::string& entryName = {});
+  // Tells the application to stop and unloads it; the engine stays usable.
+  void stopApp();
+
+  async::RunLoop& runLoop() { return loop_; }
+  // Moves the clock to the requested frame and runs it with everything due before; false when
+  // no frame is requested.
+  bool pumpFrame();
+  const JwEngineApi& api() const { return table_.api(); }
+  // The native side of the channels: what plugins and tests answer or send on.
+  channels::Messenger& nativeMessenger() { return messenger_.nativeSide(); }
+
+  // Input. Times are the clock's when sent; positions physical pixels.
+  void sendPointer(JwPointerEvent event);
+  void sendKey(std::uint32_t kind, std::uint32_t key, std::uint32_t modifiers = 0,
+               std::uint32_t scanCode = 0);
+  void sendCharacters(std::string text);
+  void sendComposition(std::string text, std::size_t cursor);
+
+  // The window: physical size is the logical size times the ratio, truncated as the window
+  // system truncates it. The application hears of a change.
+  void setWindowSize(int logicalWidth, int logicalHeight, double devicePixelRatio);
+  void setBrightness(Brightness brightness);
+  // The fonts of the system changed.
+  void reloadFonts();
+  // Asks the application for a frame, as an uncovered window does.
+  void forceRedraw();
+
+  // The last frame drawn, of the window's physical size.
+  const raster::Bitmap& frame() const { return frame_; }
+  int framesDrawn() const { return framesDrawn_; }
+  bool writePng(const std::filesystem::path& file) const;
+  CursorKind cursor() const { return cursor_; }
+  std::optional<raster::IRect> textInputRect() const { return textInputRect_; }
+
+  // Engine
+  async::EventLoop& loop() override { return loop_; }
+  const std::vector<std::string>& entryArguments() const override { return arguments_; }
+  void requestFrame() override { frames_.request(); }
+  void submitFrame(std::span<const std::uint8_t> displayList,
+                   std::optional<raster::IRect> damage) override;
+  text::ParagraphRegistry& paragraphs() override { return paragraphs_; }
+  std::shared_ptr<const text::TextResources> textResources() const override {
+    return textResources_;
+  }
+  channels::Messenger& appMessenger() override { return messenger_.appSide(); }
+  std::optional<std::string> clipboardText() const override { return clipboard_; }
+  void setClipboardText(std::string text) override { clipboard_ = std::move(text); }
+  void setCursor(CursorKind cursor) override { cursor_ = cursor; }
+  void setTextInputRect(std::optional<raster::IRect> rect) override { textInputRect_ = rect; }
+  WindowMetrics windowMetrics() const override { return metrics_; }
+  Brightness platformBrightness() const override { return brightness_; }
+  const AssetFolder& assets() const override { return assets_; }
+
+ private:
+  void start(std::unique_ptr<AppSession> app);
+  // Runs `deliver` on the application from a task, if one still runs by then.
+  template <class Deliver>
+  void deliverLater(Deliver deliver);
+
+  async::RunLoop loop_{async::RunLoop::ClockKind::virtualTime};
+  std::vector<std::string> arguments_;
+  AssetFolder assets_;
+  std::shared_ptr<const text::TextResources> textResources_;
+  text::ParagraphRegistry paragraphs_;
+  channels::InProcessMessenger messenger_{loop_};
+  FrameScheduler frames_;
+  WindowMetrics metrics_;
+  Brightness brightness_;
+  raster::Bitmap frame_;
+  // The buffer was just made: the next frame draws everything whatever its damage.
+  bool frameIsBlank_ = true;
+  int framesDrawn_ = 0;
+  std::optional<std::string> clipboard_;
+  CursorKind cursor_ = CursorKind::basic;
+  std::optional<raster::IRect> textInputRect_;
+  EngineApiTable table_{*this};
+  std::unique_ptr<AppSession> app_;
+};
+
+}  // namespace jw::engine
