@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/engine/text/utf8.h"
@@ -15,6 +16,9 @@ void Paragraph::addText(std::string_view utf8, const TextStyle& style) {
   layout_.reset();
   auto found = std::find(styles_.begin(), styles_.end(), style);
   if (found == styles_.end()) {
+    if (styles_.size() > std::numeric_limits<std::uint16_t>::max()) {
+      throw std::length_error("A paragraph holds at most 65536 styles");
+    }
     styles_.push_back(style);
     found = styles_.end() - 1;
   }
