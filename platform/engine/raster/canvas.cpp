@@ -222,9 +222,17 @@ class Canvas::State {
         static_cast<double>(kMaxShadowMaskPixels)) {
       return;
     }
+    // Parts of the shape that far outside what is drawn cannot change it: the blur does not
+    // reach, and corners made by the cut are as rounded as the real ones yet out of sight.
+    const float margin =
+        spread +
+        2 * std::max({radii.topLeft, radii.topRight, radii.bottomRight, radii.bottomLeft}) + 2;
+    const Rect reach = toRect(area).inflated(margin);
+    const Rect cut{std::max(shape.left, reach.left), std::max(shape.top, reach.top),
+                   std::min(shape.right, reach.right), std::min(shape.bottom, reach.bottom)};
     int shiftX = 0;
     int shiftY = 0;
-    const auto mask = shadows_.get(shape, radii, sigma, shiftX, shiftY);
+    const auto mask = shadows_.get(cut, radii, sigma, shiftX, shiftY);
     const IRect& b = mask->bounds();
     const IRect visible =
         area.intersected({b.left + shiftX, b.top + shiftY, b.right + shiftX, b.bottom + shiftY});

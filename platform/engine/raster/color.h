@@ -41,8 +41,8 @@ constexpr Color unpremultiply(std::uint32_t pixel) {
     return {};
   }
   auto channel = [&](int shift) {
-    const std::uint32_t v = (pixel >> shift) & 0xFF;
-    return std::uint8_t((v * 255 + a / 2) / a > 255 ? 255 : (v * 255 + a / 2) / a);
+    const std::uint32_t v = ((pixel >> shift) & 0xFF) * 255 + a / 2;
+    return static_cast<std::uint8_t>(v / a > 255 ? 255 : v / a);
   };
   return Color::fromArgb(static_cast<std::uint8_t>(a), channel(16), channel(8), channel(0));
 }

@@ -367,12 +367,14 @@ bool decode(std::span<const std::uint8_t> bytes, Target& target) {
   return in.ok();
 }
 
-// Accepts every well-formed command and draws nothing.
+// Accepts every well-formed command and draws nothing; counts the saves left open.
 struct Validator {
-  void save() {}
-  void saveLayer(float) {}
-  void saveLayer(const Rect&, float) {}
-  void restore() {}
+  int openSaves = 0;
+
+  void save() { ++openSaves; }
+  void saveLayer(float) { ++openSaves; }
+  void saveLayer(const Rect&, float) { ++openSaves; }
+  void restore() { --openSaves; }
   void translate(float, float) {}
   void scale(float, float) {}
   void clipRect(const Rect&) {}
@@ -578,6 +580,7 @@ std::optional<DisplayList> DisplayList::fromBytes(std::span<const std::uint8_t> 
   }
   DisplayList list;
   list.bytes_.assign(bytes.begin(), bytes.end());
+  list.openSaves_ = validator.openSaves;
   return list;
 }
 

@@ -18,7 +18,10 @@ void EdgeList::clear() {
 }
 
 void EdgeList::addLine(Point a, Point b) {
-  if (a.y == b.y) {
+  // Lines that overflowed to infinity on the way to device space are dropped, as are horizontal
+  // ones, which cross no sub-scanline.
+  if (a.y == b.y || !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) ||
+      !std::isfinite(b.y)) {
     return;
   }
   const int winding = a.y < b.y ? 1 : -1;

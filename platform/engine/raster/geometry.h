@@ -106,11 +106,12 @@ struct RoundedRect {
   static constexpr RoundedRect uniform(const Rect& rect, float radius) {
     return {rect, CornerRadii::all(radius)};
   }
-  // The radii clamped to >= 0 and scaled down together, when two corners on one side would
-  // overlap, so that they just meet.
+  // The radii with negative and non-finite ones as 0, scaled down together when two corners on
+  // one side would overlap, so that they just meet.
   CornerRadii normalizedRadii() const {
-    CornerRadii r{std::max(0.f, radii.topLeft), std::max(0.f, radii.topRight),
-                  std::max(0.f, radii.bottomRight), std::max(0.f, radii.bottomLeft)};
+    auto clean = [](float v) { return std::isfinite(v) && v > 0 ? v : 0.f; };
+    CornerRadii r{clean(radii.topLeft), clean(radii.topRight), clean(radii.bottomRight),
+                  clean(radii.bottomLeft)};
     const float w = std::max(0.f, rect.width());
     const float h = std::max(0.f, rect.height());
     float f = 1;

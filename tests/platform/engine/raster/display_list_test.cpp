@@ -243,6 +243,14 @@ TEST(DisplayList, RecordingIgnoresUnmatchedRestores) {
   list.restore();
   list.restore();
   EXPECT_TRUE(DisplayList::fromBytes(list.bytes()).has_value());
+  // A decoded list knows its open saves.
+  DisplayList open;
+  open.save();
+  auto decoded = DisplayList::fromBytes(open.bytes());
+  ASSERT_TRUE(decoded.has_value());
+  decoded->restore();
+  decoded->restore();
+  EXPECT_EQ(decoded->bytes().size(), open.bytes().size() + 1);
 }
 
 class RecordingPainter : public ParagraphPainter {

@@ -147,5 +147,26 @@ TEST(CanvasShadow, ScalesWithTheTransform) {
   EXPECT_LE(worst, 1);
 }
 
+TEST(CanvasShadow, ShapesReachingFarOutsideTheClipCastTheSameShadow) {
+  // Seen through a 100-pixel window, a card 500 or 20 million pixels wide casts what the whole
+  // card casts there.
+  Bitmap whole(700, 100);
+  {
+    Canvas canvas(whole);
+    canvas.translate(300, 0);
+    canvas.drawShadow({{-200, 20, 300, 60}, {10, 10, 10, 10}}, Color{0xFF000000}, 6, {0, 4});
+  }
+  for (float halfWidth : {250.f, 1e7f}) {
+    Bitmap window(100, 100);
+    Canvas(window).drawShadow({{50 - halfWidth, 20, 50 + halfWidth, 60}, {10, 10, 10, 10}},
+                              Color{0xFF000000}, 6, {0, 4});
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        ASSERT_NEAR(alphaAt(window, x, y), alphaAt(whole, x + 300, y), 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace jw::raster
