@@ -88,6 +88,7 @@ typedef struct JwWindowMetrics {
 #define JW_WINDOW_METRICS_VERSION 1u
 
 #define JW_POINTER_DOWN 0u
+/* A move with no button held is a hover. */
 #define JW_POINTER_MOVE 1u
 #define JW_POINTER_UP 2u
 #define JW_POINTER_CANCEL 3u
