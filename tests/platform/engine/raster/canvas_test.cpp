@@ -268,7 +268,17 @@ TEST(CanvasRobustness, AbsurdInputsDrawNothingOrStayInBounds) {
   canvas.fillAll(kWhite);
   canvas.scale(0, 0);
   canvas.fillRect({0, 0, 4, 4}, kWhite);
-  SUCCEED();
+  // Transforms that overflow to infinity on the way to device space.
+  Bitmap untouched(16, 16);
+  Canvas huge(untouched);
+  huge.scale(1e30f, 1e30f);
+  huge.translate(1e30f, -1e30f);
+  huge.fillPath(Path().addCircle({1, 1}, 1), kWhite);
+  huge.strokePath(Path().moveTo({0, 0}).lineTo({1, 1}), {1}, kWhite);
+  huge.drawShadow(RoundedRect::uniform({0, 0, 1, 1}, 0.5f), kWhite, 1, {0, 0});
+  huge.clipRoundedRect(RoundedRect::uniform({0, 0, 1, 1}, 0.5f));
+  huge.fillAll(kWhite);
+  EXPECT_EQ(untouched, Bitmap(16, 16));
 }
 
 }  // namespace
