@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+// The simple lower-case mapping of the Unicode character data, generated at build time (see
+// generate_lower_case_table.py). The lower case of c is c + kDeltas[kBlockOf[c >> 8]][c & 0xFF].
+namespace jotwell::lower_case_table {
+
+extern const std::uint8_t kBlockOf[0x1100];
+extern const std::int32_t kDeltas[][256];
+
+}  // namespace jotwell::lower_case_table

@@ -1,0 +1,81 @@
+// SearchService::filter over a large notes list, with queries that match few notes.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "services/search_service.h"
+
+namespace jotwell {
+namespace {
+
+constexpr const char* kWords[] = {
+    "meeting", "project",  "Plan",     "review", "budget", "Call",   "notes",  "draft",
+    "ideas",   "Weekly",   "shopping", "garden", "travel", "report", "design", "list",
+    "update",  "Team",     "schedule", "follow", "up",     "client", "email",  "book",
+    "read",    "write",    "the",      "and",    "for",    "with",   "about",  "next",
+    "today",   "tomorrow", "Monday",   "bread",  "milk",   "coffee", "school", "music"};
+
+std::string words(std::mt19937& random, std::size_t characters) {
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
+  std::string text;
+  while (text.size() < characters) {
+    if (!text.empty()) {
+      text += ' ';
+    }
+    text += kWords[pick(random)];
+  }
+  return text;
+}
+
+// 10,000 notes read from documents, as the notes stream makes them: a title, a body of about
+// 500 characters, 3 tags and 5 entries each; the word "zeppelin" is hidden in the body of every
+// thousandth note.
+NoteList makeNotes() {
+  using jw::channels::List;
+  using jw::channels::Map;
+  std::mt19937 random(42);
+  std::vector<Note> notes;
+  notes.reserve(10'000);
+  for (int i = 0; i < 10'000; ++i) {
+    std::string body = words(random, 500);
+    if (i % 1000 == 0) {
+      body.insert(body.size() / 2, " Zeppelin ");
+    }
+    List items;
+    for (int e = 0; e < 5; ++e) {
+      items.emplace_back(
+          Map{{"id", std::to_string(e)}, {"text", words(random, 20)}, {"done", e % 2 == 0}});
+    }
+    const Map document{{"title", words(random, 30)},
+                       {"body", std::move(body)},
+                       {"type", "checklist"},
+                       {"items", std::move(items)},
+                       {"tags", List{words(random, 6), words(random, 6), words(random, 6)}},
+                       {"updatedAt", jw::channels::Timestamp{1'700'000'000 - i, 0}}};
+    notes.push_back(Note::fromFirestore(std::to_string(i), document));
+  }
+  return std::make_shared<const std::vector<Note>>(std::move(notes));
+}
+
+void BM_FilterFewMatches(benchmark::State& state, const char* query) {
+  static const NoteList notes = makeNotes();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const NoteList result = SearchService::filter(notes, query);
+    found = result->size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+
+BENCHMARK_CAPTURE(BM_FilterFewMatches, word, "zeppelin")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterFewMatches, capitals, "  ZEPPELIN ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FilterFewMatches, none, "qx")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace jotwell
+
+BENCHMARK_MAIN();
