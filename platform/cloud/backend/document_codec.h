@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/engine/channels/value.h"
+
+namespace jw::cloud::backend {
+
+// The storage form of a document: a compact, self-describing binary encoding of a map that
+// keeps its keys in order. Decoding rejects malformed input with CloudError("data-loss").
+std::vector<std::uint8_t> encodeDocument(const channels::Map& data);
+channels::Map decodeDocument(std::span<const std::uint8_t> bytes);
+std::size_t encodedSize(const channels::Map& data);
+
+}  // namespace jw::cloud::backend

@@ -1,0 +1,93 @@
+#include "platform/cloud/backend/document_rules.h"
+
+#include <string>
+
+#include "platform/cloud/backend/cloud_error.h"
+#include "platform/cloud/backend/document_codec.h"
+#include "platform/cloud/backend/paths.h"
+
+namespace jw::cloud::backend {
+namespace {
+
+using channels::Map;
+using channels::Value;
+
+[[noreturn]] void invalid(const Write& write, const std::string& why) {
+  throw CloudError("invalid-argument", "Invalid data for \"" + write.path + "\": " + why);
+}
+
+// Far deeper than any real document; keeps every later recursive walk shallow.
+constexpr int kMaxNesting = 32;
+
+void checkValue(const Write& write, const Value& value, bool insideList, int depth = 0) {
+  if (depth > kMaxNesting) {
+    invalid(write, "values are nested too deeply");
+  }
+  if (value.isList()) {
+    if (insideList) {
+      invalid(write, "a list cannot hold a list");
+    }
+    for (const auto& element : value.asList()) {
+      checkValue(write, element, true, depth + 1);
+    }
+  } else if (value.isMap()) {
+    for (const auto& [key, field] : value.asMap()) {
+      if (key.empty()) {
+        invalid(write, "a field key is empty");
+      }
+      checkValue(write, field, false, depth + 1);
+    }
+  } else if (value.isServerTimestamp() && insideList) {
+    invalid(write, "a list cannot hold the server-timestamp placeholder");
+  }
+}
+
+Value resolved(const Value& value, channels::Timestamp serverTime) {
+  if (value.isServerTimestamp()) {
+    return Value(serverTime);
+  }
+  if (value.isMap()) {
+    Map map;
+    for (const auto& [key, field] : value.asMap()) {
+      map.set(key, resolved(field, serverTime));
+    }
+    return Value(std::move(map));
+  }
+  return value;
+}
+
+}  // namespace
+
+void validateWrite(const Write& write) {
+  validateDocumentPath(write.path);
+  if (write.kind == Write::Kind::remove) {
+    return;
+  }
+  checkValue(write, Value(write.data), false);
+  if (encodedSize(write.data) > kMaxDocumentBytes) {
+    invalid(write, "the document is larger than 1 MiB");
+  }
+}
+
+std::optional<Map> applyWrite(const std::optional<Map>& before, const Write& write,
+                              std::optional<channels::Timestamp> serverTime) {
+  Map after;
+  switch (write.kind) {
+    case Write::Kind::remove:
+      return std::nullopt;
+    case Write::Kind::set:
+      break;
+    case Write::Kind::update:
+      if (!before) {
+        throw CloudError("not-found", "No document to update: \"" + write.path + "\"");
+      }
+      after = *before;
+      break;
+  }
+  for (const auto& [key, value] : write.data) {
+    after.set(key, serverTime ? resolved(value, *serverTime) : value);
+  }
+  return after;
+}
+
+}  // namespace jw::cloud::backend

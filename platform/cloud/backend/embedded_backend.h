@@ -1,0 +1,80 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/backend/backend.h"
+
+namespace jw::cloud::backend {
+
+// The writes one accepted commit carried, as tests inspect them.
+struct CommittedWrite {
+  std::string path;
+  Write::Kind kind = Write::Kind::set;
+  std::vector<std::string> fieldKeys;  // the data's keys in their order; empty for a delete
+  bool operator==(const CommittedWrite&) const = default;
+};
+using CommitRecord = std::vector<CommittedWrite>;
+
+inline constexpr int kDefaultPbkdf2Iterations = 210000;
+
+struct EmbeddedBackendOptions {
+  // Where the backend's own database file lives (created when missing).
+  std::filesystem::path folder;
+  // PBKDF2 iterations for new password hashes. Tests lower it; nothing else should.
+  int pbkdf2Iterations = kDefaultPbkdf2Iterations;
+  // The clock of the sign-in rate limit (failures within a window). Tests inject their own.
+  std::function<std::chrono::steady_clock::time_point()> rateLimitClock = [] {
+    return std::chrono::steady_clock::now();
+  };
+};
+
+// The default backend: accounts and documents in an SQLite file of its own, served from a
+// thread of its own. Test controls (reachability, refusing commits, disabling an account, the
+// commit log) are thread-safe.
+class EmbeddedBackend final : public Backend {
+ public:
+  // Opens (or creates) `<folder>/backend.sqlite3`; throws CloudError("unavailable") when the file
+  // cannot be opened. A corrupt file is moved aside (with a ".corrupt" suffix) and re-created.
+  explicit EmbeddedBackend(EmbeddedBackendOptions options);
+  // Stops the backend's thread; replies not yet sent are dropped.
+  ~EmbeddedBackend() override;
+
+  // The default folder: the user's local application data ($XDG_DATA_HOME or ~/.local/share on
+  // Linux, the LocalAppData known folder on Windows) + "Jotwell".
+  static std::filesystem::path defaultFolder();
+
+  void createUser(std::string email, std::string password, Reply<Session> reply) override;
+  void signIn(std::string email, std::string password, Reply<Session> reply) override;
+  void signOut(std::string token) override;
+  void commit(std::string token, std::vector<Write> writes, Reply<CommitResult> reply) override;
+  void runQuery(std::string token, Query query, Reply<std::vector<Document>> reply) override;
+  SubscriptionId watch(std::string token, std::string collectionPath,
+                       std::function<void(std::vector<DocumentChange>)> onChange) override;
+  SubscriptionId watchReachability(std::function<void(bool reachable)> onChange) override;
+  void unwatch(SubscriptionId id) override;
+  bool reachable() const override;
+
+  // Test controls.
+  // Playing offline: while unreachable every call fails "unavailable". Watchers of reachability
+  // hear each change.
+  void setReachable(bool reachable);
+  // Every later commit fails with `code` (and changes nothing) until acceptCommits().
+  void refuseCommits(std::string code);
+  void acceptCommits();
+  // A disabled account's sign-in fails "user-disabled". Unknown e-mails are ignored.
+  void setUserDisabled(const std::string& email, bool disabled);
+  // The writes of every accepted commit, oldest first.
+  std::vector<CommitRecord> commits() const;
+
+ private:
+  class Impl;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace jw::cloud::backend

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace jw::cloud::backend {
+
+// Salted PBKDF2-HMAC-SHA256 password hashes (OpenSSL natively, BCrypt on Windows).
+struct PasswordHash {
+  std::vector<std::uint8_t> salt;  // 16 random bytes
+  std::vector<std::uint8_t> hash;  // 32 bytes
+  int iterations = 0;
+};
+
+// A new hash of `password` with a fresh random salt.
+PasswordHash hashPassword(std::string_view password, int iterations);
+// Whether `password` gives `stored` again; the comparison takes the same time wherever the
+// hashes differ.
+bool verifyPassword(std::string_view password, const PasswordHash& stored);
+
+}  // namespace jw::cloud::backend

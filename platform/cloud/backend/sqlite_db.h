@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace jw::cloud::backend {
+
+// A thin RAII layer over SQLite for one thread. Values go in only as bound parameters. Failures
+// throw CloudError: "data-loss" when the file is corrupt or not a database, else "internal".
+class SqliteStatement {
+ public:
+  SqliteStatement(sqlite3* db, std::string_view sql);
+  ~SqliteStatement();
+  SqliteStatement(const SqliteStatement&) = delete;
+  SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+  SqliteStatement& bind(int index, std::int64_t value);
+  SqliteStatement& bind(int index, std::string_view value);
+  SqliteStatement& bind(int index, std::span<const std::uint8_t> value);
+  // Steps once: true while a row is there.
+  bool step();
+  // Runs to the end and resets for the next use.
+  void run();
+  void reset();
+
+  std::int64_t integer(int column) const;
+  std::string text(int column) const;
+  std::span<const std::uint8_t> blob(int column) const;
+  bool isNull(int column) const;
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* statement_ = nullptr;
+};
+
+class SqliteDatabase {
+ public:
+  // An empty path opens a private in-memory database.
+  explicit SqliteDatabase(const std::filesystem::path& file);
+  ~SqliteDatabase();
+  SqliteDatabase(const SqliteDatabase&) = delete;
+  SqliteDatabase& operator=(const SqliteDatabase&) = delete;
+
+  // Statements without parameters (schema, pragmas).
+  void exec(std::string_view sql);
+  SqliteStatement prepare(std::string_view sql) { return SqliteStatement(db_, sql); }
+  // A statement to keep and run many times.
+  std::unique_ptr<SqliteStatement> prepareKept(std::string_view sql) {
+    return std::make_unique<SqliteStatement>(db_, sql);
+  }
+  // Throws CloudError("data-loss") unless the file passes SQLite's quick check.
+  void checkIntegrity();
+
+  // A transaction: commits in commit(), rolls back when destroyed before that.
+  class Transaction {
+   public:
+    explicit Transaction(SqliteDatabase& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+   private:
+    SqliteDatabase& db_;
+    bool done_ = false;
+  };
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// full: every commit is on the disk before it returns (survives power loss). normal: in WAL
+// mode a commit survives the process crashing at once, and the disk at the next checkpoint.
+enum class Durability { full, normal };
+
+// Opens `file` in WAL mode with `schema` applied; a file SQLite finds corrupt is renamed to
+// "<file>.corrupt" (replacing an older one) and a fresh one created.
+std::unique_ptr<SqliteDatabase> openOrRecreate(const std::filesystem::path& file,
+                                               std::string_view schema, Durability durability);
+
+[[noreturn]] void throwSqliteError(sqlite3* db, int code);
+
+}  // namespace jw::cloud::backend

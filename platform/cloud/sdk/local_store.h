@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/backend/backend.h"
+
+namespace jw::cloud::backend {
+class SqliteDatabase;
+class SqliteStatement;
+}  // namespace jw::cloud::backend
+
+namespace jw::cloud::sdk {
+
+// A batch of this client's writes that the backend has not acknowledged yet.
+struct PendingBatch {
+  std::int64_t id = 0;
+  std::string uid;
+  channels::Timestamp localTime;
+  std::vector<backend::Write> writes;
+};
+
+// A document as the backend last reported it.
+struct RemoteDocument {
+  std::string path;
+  channels::Map data;
+  channels::Timestamp updateTime;
+};
+
+// The SDK's SQLite store: the backend's documents as last seen (the offline cache) and the
+// queue of pending batches. One thread only. Every change is one transaction, in WAL mode with
+// synchronous=NORMAL: a committed batch survives the process being killed at any moment; only
+// a power loss can take the last moments' batches (full syncing would cost a disk flush, several
+// milliseconds, before every write could show).
+class LocalStore {
+ public:
+  // An empty file keeps everything in memory. A corrupt file is moved aside and re-created.
+  explicit LocalStore(const std::filesystem::path& file);
+  ~LocalStore();
+
+  // Stores the batch durably and gives it its id (ids grow with every batch).
+  std::int64_t addBatch(const std::string& uid, channels::Timestamp localTime,
+                        const std::vector<backend::Write>& writes);
+  std::vector<PendingBatch> loadBatches();
+  // Drops the batch and stores what the backend reported of its documents, in one transaction.
+  void acknowledge(std::int64_t batchId, const std::vector<backend::DocumentChange>& changes);
+  void dropBatch(std::int64_t batchId);
+
+  // Stores backend state; older than what is cached (by update time) is ignored.
+  void applyRemote(const std::vector<backend::DocumentChange>& changes);
+  std::optional<RemoteDocument> readRemote(const std::string& path);
+  std::vector<RemoteDocument> readCollection(const std::string& collectionPath);
+  // Marks every cached document of the collection as just used.
+  void touchCollection(const std::string& collectionPath);
+
+  // Bytes of cached documents; evicts the least recently used of those not in `keep` until at
+  // most `limit` remain.
+  std::int64_t cachedBytes() const noexcept { return cachedBytes_; }
+  void evict(std::int64_t limit, const std::set<std::string>& keep);
+
+ private:
+  void applyOne(const backend::DocumentChange& change);
+  // The statement in `slot`, prepared on first use and reset for the next.
+  backend::SqliteStatement& statement(std::unique_ptr<backend::SqliteStatement>& slot,
+                                      const char* sql);
+
+  std::unique_ptr<backend::SqliteDatabase> db_;
+  std::unique_ptr<backend::SqliteStatement> insertBatch_, dropBatch_, lastBatchId_, readVersion_,
+      storeRemote_, eraseRemote_, readRemote_, readCollection_, touch_;
+  std::int64_t cachedBytes_ = 0;
+  std::int64_t useCounter_ = 0;
+};
+
+}  // namespace jw::cloud::sdk

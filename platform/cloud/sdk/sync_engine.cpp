@@ -1,0 +1,568 @@
+#include "platform/cloud/sdk/sync_engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+#include "platform/cloud/backend/paths.h"
+#include "platform/cloud/backend/value_order.h"
+
+namespace jw::cloud::sdk {
+namespace {
+
+using backend::CloudError;
+
+channels::Timestamp localNow() {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  return channels::Timestamp{micros / 1000000,
+                             static_cast<std::int32_t>((micros % 1000000) * 1000)};
+}
+
+bool sameDocuments(const std::vector<std::shared_ptr<const DocumentSnapshot::Content>>& a,
+                   const std::vector<std::shared_ptr<const DocumentSnapshot::Content>>& b) {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && (a[i]->path != b[i]->path || !(a[i]->data == b[i]->data))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+SyncEngine::SyncEngine(std::shared_ptr<backend::Backend> backend, const std::filesystem::path& file,
+                       std::int64_t cacheLimit, Links links)
+    : backend_(std::move(backend)),
+      store_(file),
+      cacheLimit_(cacheLimit),
+      links_(std::move(links)) {
+  for (auto& batch : store_.loadBatches()) {
+    pending_.push_back(std::move(batch));
+    indexBatch(pending_.back());
+  }
+}
+
+SyncEngine::~SyncEngine() {
+  for (const auto& [id, listener] : listeners_) {
+    if (listener.watch != 0) {
+      backend_->unwatch(listener.watch);
+    }
+  }
+}
+
+void SyncEngine::setSession(std::string uid, std::string token) {
+  uid_ = std::move(uid);
+  token_ = std::move(token);
+  pump();
+}
+
+void SyncEngine::write(std::string uid, std::vector<backend::Write> writes,
+                       async::Completer<void> done) {
+  std::int64_t id = 0;
+  const auto localTime = localNow();
+  try {
+    id = store_.addBatch(uid, localTime, writes);
+  } catch (const CloudError& error) {
+    links_.toLoop([done, error]() mutable { done.completeError(error); });
+    return;
+  }
+  std::set<std::string> paths;
+  for (const auto& write : writes) {
+    paths.insert(write.path);
+  }
+  pending_.push_back(PendingBatch{id, std::move(uid), localTime, std::move(writes)});
+  indexBatch(pending_.back());
+  completions_.emplace(id, std::move(done));
+  refresh(paths);
+  pump();
+}
+
+void SyncEngine::indexBatch(const PendingBatch& batch) {
+  for (const auto& write : batch.writes) {
+    auto& batches = pendingByPath_[write.path];
+    if (batches.empty() || batches.back() != &batch) {
+      batches.push_back(&batch);
+    }
+  }
+}
+
+void SyncEngine::unindexBatch(const PendingBatch& batch) {
+  for (const auto& write : batch.writes) {
+    const auto found = pendingByPath_.find(write.path);
+    if (found == pendingByPath_.end()) {
+      continue;
+    }
+    std::erase(found->second, &batch);
+    if (found->second.empty()) {
+      pendingByPath_.erase(found);
+    }
+  }
+}
+
+void SyncEngine::pump() {
+  if (inFlight_ || token_.empty() || !backend_->reachable()) {
+    return;
+  }
+  const auto next = std::find_if(pending_.begin(), pending_.end(),
+                                 [&](const PendingBatch& batch) { return batch.uid == uid_; });
+  if (next == pending_.end()) {
+    return;
+  }
+  inFlight_ = next->id;
+  backend_->commit(
+      token_, next->writes,
+      [toWorker = links_.toWorker, id = next->id](backend::Outcome<backend::CommitResult> outcome) {
+        toWorker([id, outcome = std::move(outcome)](SyncEngine& engine) mutable {
+          engine.onCommitReply(id, std::move(outcome));
+        });
+      });
+}
+
+void SyncEngine::onCommitReply(std::int64_t batchId,
+                               backend::Outcome<backend::CommitResult> outcome) {
+  if (inFlight_ == batchId) {
+    inFlight_.reset();
+  }
+  const auto batch = std::find_if(pending_.begin(), pending_.end(),
+                                  [&](const PendingBatch& b) { return b.id == batchId; });
+  if (batch == pending_.end()) {
+    return;
+  }
+  if (!outcome.ok() && outcome.error().code() == "unavailable") {
+    // Stays queued; it is sent again when the backend can be reached.
+    return;
+  }
+  // Out of the queue (keeping its address, which the index holds) so that the next batch goes
+  // out while this one is being stored.
+  std::list<PendingBatch> answered;
+  answered.splice(answered.begin(), pending_, batch);
+  pump();
+  std::set<std::string> paths;
+  for (const auto& write : answered.front().writes) {
+    paths.insert(write.path);
+  }
+  std::optional<CloudError> refusal;
+  try {
+    if (outcome.ok()) {
+      store_.acknowledge(batchId, outcome.value().documents);
+    } else {
+      refusal = outcome.error();
+      store_.dropBatch(batchId);
+    }
+  } catch (const CloudError& error) {
+    refusal = refusal ? refusal : error;
+  }
+  unindexBatch(answered.front());
+  // The backend just said what these documents are: no need to read them back.
+  ViewCache known;
+  if (outcome.ok()) {
+    for (auto& change : outcome.value().documents) {
+      std::optional<RemoteDocument> remote;
+      if (change.data) {
+        remote = RemoteDocument{change.path, std::move(*change.data), change.updateTime};
+      }
+      const auto found = pendingByPath_.find(change.path);
+      known[change.path] = viewOf(
+          change.path, std::move(remote),
+          found == pendingByPath_.end() ? std::vector<const PendingBatch*>{} : found->second);
+    }
+  }
+  // Listeners first: when the write's future completes, its snapshot has been delivered.
+  refresh(paths, std::move(known));
+  if (const auto completion = completions_.find(batchId); completion != completions_.end()) {
+    links_.toLoop([done = completion->second, refusal]() mutable {
+      if (refusal) {
+        done.completeError(*refusal);
+      } else {
+        done.complete();
+      }
+    });
+    completions_.erase(completion);
+  }
+  evictIfNeeded();
+}
+
+void SyncEngine::onRemoteChanges(std::vector<backend::DocumentChange> changes) {
+  std::set<std::string> paths;
+  for (const auto& change : changes) {
+    paths.insert(change.path);
+  }
+  try {
+    store_.applyRemote(changes);
+  } catch (const CloudError&) {
+    return;  // The cache is only a cache: the next sync brings the documents again.
+  }
+  refresh(paths);
+  evictIfNeeded();
+}
+
+bool SyncEngine::replacesRemote(const std::string& path,
+                                const std::vector<const PendingBatch*>& batches) {
+  if (batches.empty()) {
+    return false;
+  }
+  for (const auto& write : batches.front()->writes) {
+    if (write.path == path) {
+      // A whole-document write hides the remote version, unless a server time in it is to read
+      // as the value before.
+      return write.kind == backend::Write::Kind::set &&
+             std::none_of(write.data.begin(), write.data.end(), [](const auto& field) {
+               return field.second.isServerTimestamp() || field.second.isMap();
+             });
+    }
+  }
+  return false;
+}
+
+const std::optional<ViewDocument>& SyncEngine::viewAt(const std::string& path, ViewCache& cache) {
+  if (const auto found = cache.find(path); found != cache.end()) {
+    return found->second;
+  }
+  static const std::vector<const PendingBatch*> none;
+  const auto pending = pendingByPath_.find(path);
+  const auto& batches = pending == pendingByPath_.end() ? none : pending->second;
+  auto view =
+      viewOf(path, replacesRemote(path, batches) ? std::nullopt : store_.readRemote(path), batches);
+  return cache.emplace(path, std::move(view)).first->second;
+}
+
+SyncEngine::Entry SyncEngine::makeEntry(ViewDocument&& view, const Query& query,
+                                        ServerTimestampBehavior behavior) {
+  Entry entry;
+  if (view.pendingTimes.empty()) {
+    entry.content = resolve(std::move(view), behavior);
+  } else {
+    entry.pending = std::make_shared<const ViewDocument>(std::move(view));
+    entry.content = resolve(*entry.pending, behavior);
+  }
+  if (query.order) {
+    entry.orderValue = entry.orderData().find(query.order->field);
+  }
+  return entry;
+}
+
+bool SyncEngine::entryLess(const Query& query, const Entry& a, const Entry& b) {
+  int order = 0;
+  if (a.orderValue != nullptr && b.orderValue != nullptr) {
+    order = backend::compareValues(*a.orderValue, *b.orderValue);
+  }
+  if (order == 0) {
+    order = a.path().compare(b.path());
+  }
+  return query.order && query.order->descending ? order > 0 : order < 0;
+}
+
+std::vector<SyncEngine::Entry> SyncEngine::runLocally(const Query& query,
+                                                      ServerTimestampBehavior behavior) {
+  static const std::vector<const PendingBatch*> none;
+  const auto batchesOf = [&](const std::string& path) -> const std::vector<const PendingBatch*>& {
+    const auto found = pendingByPath_.find(path);
+    return found == pendingByPath_.end() ? none : found->second;
+  };
+  std::vector<Entry> entries;
+  const auto consider = [&](const std::string& path, std::optional<RemoteDocument> remote) {
+    auto view = viewOf(path, std::move(remote), batchesOf(path));
+    if (view && backend::queryMatches(query, view->data)) {
+      entries.push_back(makeEntry(std::move(*view), query, behavior));
+    }
+  };
+  std::set<std::string> cached;
+  for (auto& document : store_.readCollection(query.collectionPath)) {
+    if (pendingByPath_.count(document.path) != 0) {
+      cached.insert(document.path);
+    }
+    const std::string path = document.path;
+    consider(path, std::move(document));
+  }
+  for (const auto& [path, batches] : pendingByPath_) {
+    if (backend::parentOf(path) == query.collectionPath && cached.count(path) == 0) {
+      consider(path, std::nullopt);
+    }
+  }
+  std::sort(entries.begin(), entries.end(),
+            [&](const Entry& a, const Entry& b) { return entryLess(query, a, b); });
+  return entries;
+}
+
+void SyncEngine::refresh(const std::set<std::string>& paths, ViewCache cache) {
+  for (auto& [id, listener] : listeners_) {
+    std::unordered_set<std::string_view> changed;
+    for (const auto& path : paths) {
+      if (backend::parentOf(path) == listener.query.collectionPath) {
+        changed.insert(path);
+      }
+    }
+    if (changed.empty()) {
+      continue;
+    }
+    const auto& query = listener.query;
+    auto& results = listener.results;
+    std::erase_if(results, [&](const Entry& entry) { return changed.count(entry.path()) != 0; });
+    std::vector<Entry> added;
+    for (const auto path : changed) {
+      const auto& view = viewAt(std::string(path), cache);
+      if (view && backend::queryMatches(query, view->data)) {
+        added.push_back(makeEntry(ViewDocument(*view), query, listener.options.serverTimestamps));
+      }
+    }
+    const auto less = [&](const Entry& a, const Entry& b) { return entryLess(query, a, b); };
+    std::sort(added.begin(), added.end(), less);
+    std::vector<Entry> merged;
+    merged.reserve(results.size() + added.size());
+    std::merge(std::make_move_iterator(results.begin()), std::make_move_iterator(results.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), less);
+    results = std::move(merged);
+    if (listener.delivered) {
+      deliver(listener);
+    }
+  }
+}
+
+QuerySnapshot SyncEngine::snapshotOf(const std::vector<Entry>& entries, bool fromCache) const {
+  QuerySnapshot snapshot;
+  snapshot.fromCache = fromCache;
+  snapshot.docs.reserve(entries.size());
+  for (const auto& entry : entries) {
+    snapshot.docs.emplace_back(entry.content);
+    snapshot.hasPendingWrites = snapshot.hasPendingWrites || entry.content->hasPendingWrites;
+  }
+  return snapshot;
+}
+
+void SyncEngine::deliver(Listener& listener) {
+  std::vector<std::shared_ptr<const DocumentSnapshot::Content>> docs;
+  docs.reserve(listener.results.size());
+  bool pending = false;
+  for (const auto& entry : listener.results) {
+    docs.push_back(entry.content);
+    pending = pending || entry.content->hasPendingWrites;
+  }
+  const bool documentsChanged = !listener.delivered || !sameDocuments(docs, listener.lastDocs);
+  const bool metadataChanged =
+      pending != listener.lastPending || listener.fromCache != listener.lastFromCache;
+  if (!documentsChanged && !(metadataChanged && listener.options.includeMetadataChanges)) {
+    return;
+  }
+  listener.delivered = true;
+  listener.lastDocs = std::move(docs);
+  listener.lastPending = pending;
+  listener.lastFromCache = listener.fromCache;
+  links_.toLoop([controller = listener.controller,
+                 snapshot = snapshotOf(listener.results, listener.fromCache)]() mutable {
+    if (!controller.isClosed()) {
+      controller.add(std::move(snapshot));
+    }
+  });
+}
+
+void SyncEngine::fail(Listener& listener, const CloudError& error) {
+  links_.toLoop([controller = listener.controller, error]() mutable {
+    if (!controller.isClosed()) {
+      controller.addError(std::make_exception_ptr(error));
+      controller.close();
+    }
+  });
+}
+
+void SyncEngine::onServerResult(const Query& query,
+                                const std::vector<backend::Document>& documents) {
+  std::vector<backend::DocumentChange> changes;
+  std::set<std::string> paths;
+  for (const auto& document : documents) {
+    changes.push_back(backend::DocumentChange{document.path, document.data, document.updateTime});
+    paths.insert(document.path);
+  }
+  // A cached document that matched the query but is no longer in the server's answer was
+  // deleted or changed elsewhere: drop it so that the next read asks again.
+  for (const auto& cached : store_.readCollection(query.collectionPath)) {
+    if (paths.count(cached.path) == 0 && backend::queryMatches(query, cached.data)) {
+      changes.push_back(backend::DocumentChange{cached.path, std::nullopt, cached.updateTime});
+      paths.insert(cached.path);
+    }
+  }
+  store_.applyRemote(changes);
+  store_.touchCollection(query.collectionPath);
+  refresh(paths);
+}
+
+void SyncEngine::answer(const Query& query, bool fromCache, async::Completer<QuerySnapshot> done) {
+  auto snapshot = snapshotOf(runLocally(query, ServerTimestampBehavior::none), fromCache);
+  links_.toLoop(
+      [done, snapshot = std::move(snapshot)]() mutable { done.complete(std::move(snapshot)); });
+}
+
+void SyncEngine::refuse(const CloudError& error, async::Completer<QuerySnapshot> done) {
+  links_.toLoop([done, error]() mutable { done.completeError(error); });
+}
+
+void SyncEngine::get(Query query, Source source, async::Completer<QuerySnapshot> done) {
+  const bool online = !token_.empty() && backend_->reachable();
+  if (source == Source::server && !online) {
+    refuse(CloudError("unavailable", "The backend cannot be reached"), std::move(done));
+    return;
+  }
+  if (!online || source == Source::cache) {
+    try {
+      answer(query, true, std::move(done));
+    } catch (const CloudError& error) {
+      refuse(error, std::move(done));
+    }
+    return;
+  }
+  backend_->runQuery(token_, query,
+                     [toWorker = links_.toWorker, query, source,
+                      done](backend::Outcome<std::vector<backend::Document>> outcome) {
+                       toWorker([=](SyncEngine& engine) {
+                         try {
+                           if (outcome.ok()) {
+                             engine.onServerResult(query, outcome.value());
+                             engine.answer(query, false, done);
+                           } else if (outcome.error().code() == "unavailable" &&
+                                      source == Source::serverAndCache) {
+                             engine.answer(query, true, done);
+                           } else {
+                             engine.refuse(outcome.error(), done);
+                           }
+                         } catch (const CloudError& error) {
+                           engine.refuse(error, done);
+                         }
+                       });
+                     });
+}
+
+void SyncEngine::listen(ListenerId id, std::string uid, Query query, ListenOptions options,
+                        async::StreamController<QuerySnapshot> controller) {
+  auto& listener =
+      listeners_.try_emplace(id, std::move(uid), std::move(query), options, std::move(controller))
+          .first->second;
+  try {
+    listener.results = runLocally(listener.query, options.serverTimestamps);
+  } catch (const CloudError& error) {
+    fail(listener, error);
+    listeners_.erase(id);
+    return;
+  }
+  if (!token_.empty() && listener.uid == uid_) {
+    listener.watch =
+        backend_->watch(token_, listener.query.collectionPath,
+                        [toWorker = links_.toWorker](std::vector<backend::DocumentChange> changes) {
+                          toWorker([changes = std::move(changes)](SyncEngine& engine) mutable {
+                            engine.onRemoteChanges(std::move(changes));
+                          });
+                        });
+  }
+  if (!token_.empty() && backend_->reachable()) {
+    sync(id);
+  } else {
+    deliver(listener);
+  }
+}
+
+void SyncEngine::sync(ListenerId id) {
+  const auto found = listeners_.find(id);
+  if (found == listeners_.end() || token_.empty()) {
+    return;
+  }
+  backend_->runQuery(
+      token_, found->second.query,
+      [toWorker = links_.toWorker, id](backend::Outcome<std::vector<backend::Document>> outcome) {
+        toWorker([id, outcome = std::move(outcome)](SyncEngine& engine) {
+          const auto listener = engine.listeners_.find(id);
+          if (listener == engine.listeners_.end()) {
+            return;
+          }
+          auto& state = listener->second;
+          try {
+            if (outcome.ok()) {
+              engine.onServerResult(state.query, outcome.value());
+              state.fromCache = false;
+              state.results = engine.runLocally(state.query, state.options.serverTimestamps);
+            } else if (outcome.error().code() != "unavailable") {
+              engine.fail(state, outcome.error());
+              engine.unlisten(id);
+              return;
+            }
+            engine.deliver(state);
+          } catch (const CloudError& error) {
+            engine.fail(state, error);
+            engine.unlisten(id);
+          }
+        });
+      });
+}
+
+void SyncEngine::unlisten(ListenerId id) {
+  const auto found = listeners_.find(id);
+  if (found == listeners_.end()) {
+    return;
+  }
+  if (found->second.watch != 0) {
+    backend_->unwatch(found->second.watch);
+  }
+  listeners_.erase(found);
+}
+
+void SyncEngine::endListenersOf(const std::string& uid) {
+  std::vector<ListenerId> ended;
+  for (auto& [id, listener] : listeners_) {
+    if (listener.uid == uid) {
+      fail(listener, CloudError("permission-denied", "The user signed out"));
+      ended.push_back(id);
+    }
+  }
+  for (const auto id : ended) {
+    unlisten(id);
+  }
+}
+
+void SyncEngine::resyncAll() {
+  std::vector<ListenerId> ids;
+  for (const auto& [id, listener] : listeners_) {
+    ids.push_back(id);
+  }
+  for (const auto id : ids) {
+    sync(id);
+  }
+}
+
+void SyncEngine::onReachability(bool reachable) {
+  if (reachable) {
+    pump();
+    resyncAll();
+    return;
+  }
+  for (auto& [id, listener] : listeners_) {
+    listener.fromCache = true;
+    if (listener.delivered) {
+      deliver(listener);
+    }
+  }
+}
+
+void SyncEngine::evictIfNeeded() {
+  if (store_.cachedBytes() <= cacheLimit_) {
+    return;
+  }
+  std::set<std::string> keep;
+  for (const auto& [path, batches] : pendingByPath_) {
+    keep.insert(path);
+  }
+  for (const auto& [id, listener] : listeners_) {
+    for (const auto& entry : listener.results) {
+      keep.insert(entry.path());
+    }
+  }
+  try {
+    store_.evict(cacheLimit_, keep);
+  } catch (const CloudError&) {
+    // Eviction only saves space; the next change tries again.
+  }
+}
+
+}  // namespace jw::cloud::sdk
