@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
 #include "platform/cloud/backend/document_rules.h"
 #include "platform/cloud/backend/paths.h"
@@ -36,9 +37,14 @@ CommitResult DocumentStore::commit(const std::string& uid, const std::vector<Wri
     }
     auto after = applyWrite(before, write, commitTime);
     if (after) {
+      const auto bytes = encodeDocument(*after);
+      if (bytes.size() > kMaxDocumentBytes) {  // an update can grow a document past the limit
+        throw CloudError("invalid-argument",
+                         "The document \"" + write.path + "\" would be larger than 1 MiB");
+      }
       store.bind(1, write.path)
           .bind(2, parentOf(write.path))
-          .bind(3, encodeDocument(*after))
+          .bind(3, bytes)
           .bind(4, commitTime.seconds)
           .bind(5, std::int64_t{commitTime.nanoseconds});
       store.run();

@@ -264,16 +264,25 @@ void LocalStore::touchCollection(const std::string& collectionPath) {
   touch.run();
 }
 
-void LocalStore::evict(std::int64_t limit, const std::set<std::string>& keep) {
-  if (cachedBytes_ <= limit) {
+void LocalStore::evict(std::int64_t limit, const std::set<std::string>& pending,
+                       const std::set<std::string>& keep) {
+  std::int64_t remaining = cachedBytes_;
+  auto size = db_->prepare("SELECT size FROM remote_documents WHERE path = ?1");
+  for (const auto& path : pending) {
+    size.bind(1, path);
+    if (size.step()) {
+      remaining -= size.integer(0);
+    }
+    size.reset();
+  }
+  if (remaining <= limit) {
     return;
   }
   std::vector<std::pair<std::string, std::int64_t>> victims;
-  std::int64_t remaining = cachedBytes_;
   auto select = db_->prepare("SELECT path, size FROM remote_documents ORDER BY last_used");
   while (remaining > limit && select.step()) {
     auto path = select.text(0);
-    if (keep.count(path) == 0) {
+    if (pending.count(path) == 0 && keep.count(path) == 0) {
       remaining -= select.integer(1);
       victims.emplace_back(std::move(path), select.integer(1));
     }

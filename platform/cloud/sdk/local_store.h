@@ -58,10 +58,11 @@ class LocalStore {
   // Marks every cached document of the collection as just used.
   void touchCollection(const std::string& collectionPath);
 
-  // Bytes of cached documents; evicts the least recently used of those not in `keep` until at
-  // most `limit` remain.
+  // Bytes of cached documents. evict() removes the least recently used documents, never those
+  // in `pending` or `keep`, until the documents outside `pending` take at most `limit` bytes.
   std::int64_t cachedBytes() const noexcept { return cachedBytes_; }
-  void evict(std::int64_t limit, const std::set<std::string>& keep);
+  void evict(std::int64_t limit, const std::set<std::string>& pending,
+             const std::set<std::string>& keep);
 
  private:
   void applyOne(const backend::DocumentChange& change);

@@ -549,17 +549,18 @@ void SyncEngine::evictIfNeeded() {
   if (store_.cachedBytes() <= cacheLimit_) {
     return;
   }
-  std::set<std::string> keep;
+  std::set<std::string> pending;
   for (const auto& [path, batches] : pendingByPath_) {
-    keep.insert(path);
+    pending.insert(path);
   }
+  std::set<std::string> keep;  // shown by a live query
   for (const auto& [id, listener] : listeners_) {
     for (const auto& entry : listener.results) {
       keep.insert(entry.path());
     }
   }
   try {
-    store_.evict(cacheLimit_, keep);
+    store_.evict(cacheLimit_, pending, keep);
   } catch (const CloudError&) {
     // Eviction only saves space; the next change tries again.
   }

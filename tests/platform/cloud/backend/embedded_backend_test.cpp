@@ -163,6 +163,14 @@ TEST_F(EmbeddedBackendTest, AFailingBatchLeavesNothingBehind) {
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(docs[0].data, (Map{{"v", 1}}));
   EXPECT_EQ(backend_->commits().size(), 1u);
+  // Each update is small enough, but together they would grow the document past 1 MiB.
+  const std::string half(600 * 1024, 'x');
+  ASSERT_TRUE(
+      commit(ada.token, {Write{Write::Kind::update, notes + "/keep", Map{{"a", half}}}}).ok());
+  const auto grown =
+      commit(ada.token, {Write{Write::Kind::update, notes + "/keep", Map{{"b", half}}}});
+  ASSERT_FALSE(grown.ok());
+  EXPECT_EQ(grown.error().code(), "invalid-argument");
 }
 
 TEST_F(EmbeddedBackendTest, RefusesOtherUsersPathsAndUnknownSessions) {
