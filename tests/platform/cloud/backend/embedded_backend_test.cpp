@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <future>
 
@@ -257,6 +258,25 @@ TEST_F(EmbeddedBackendTest, ACorruptFileIsMovedAsideAndRecreated) {
   EXPECT_TRUE(std::filesystem::exists(folder_.path() / "backend.sqlite3.corrupt"));
   EXPECT_EQ(codeOf(create("ada@example.com", "secret1")), "ok");
 }
+
+#ifndef _WIN32
+TEST(EmbeddedBackendFolderTest, DefaultsToTheUsersLocalDataFolder) {
+  const char* savedXdg = std::getenv("XDG_DATA_HOME");
+  const std::string xdg = savedXdg != nullptr ? savedXdg : "";
+  setenv("XDG_DATA_HOME", "/data/home", 1);
+  EXPECT_EQ(EmbeddedBackend::defaultFolder(), std::filesystem::path("/data/home/Jotwell"));
+  setenv("XDG_DATA_HOME", "relative/ignored", 1);  // only an absolute path counts
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+    EXPECT_EQ(EmbeddedBackend::defaultFolder(),
+              std::filesystem::path(home) / ".local" / "share" / "Jotwell");
+  }
+  if (savedXdg != nullptr) {
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace jw::cloud::backend
