@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "text/lower_case_table.h"
 #include "text/utf8.h"
@@ -69,6 +70,20 @@ std::string toLowerCase(std::string_view text) {
   std::string lowered(2 * text.size(), '\0');
   lowered.resize(lowerInto(text, lowered.data()));
   return lowered;
+}
+
+bool holdsCharacterLoweringIntoAscii(std::string_view text) {
+  static const std::vector<std::string> encoded = [] {
+    std::vector<std::string> forms;
+    for (std::size_t i = 0; i < lower_case_table::kIntoAsciiCount; ++i) {
+      char buffer[4];
+      forms.emplace_back(buffer, utf8::encode(lower_case_table::kIntoAscii[i], buffer));
+    }
+    return forms;
+  }();
+  return std::any_of(encoded.begin(), encoded.end(), [text](const std::string& form) {
+    return text.find(form) != std::string_view::npos;
+  });
 }
 
 std::string_view LowerCaseBuffer::lower(std::string_view text) {

@@ -12,6 +12,10 @@ namespace jotwell {
 char32_t toLowerCase(char32_t c);
 std::string toLowerCase(std::string_view text);
 
+// Whether `text` holds a character beyond ASCII whose lower case is ASCII (U+212A KELVIN SIGN
+// lower-cases to "k", for one).
+bool holdsCharacterLoweringIntoAscii(std::string_view text);
+
 // Lower-cases text after text into one buffer it keeps, so that lowering many texts in a row
 // allocates only when a longer one comes.
 class LowerCaseBuffer {

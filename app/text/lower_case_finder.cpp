@@ -1,7 +1,6 @@
 #include "text/lower_case_finder.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -11,12 +10,16 @@
 namespace jotwell {
 namespace {
 
-bool isAscii(std::string_view text) {
+unsigned char orOfBytes(std::string_view text) {
   unsigned char bits = 0;
   for (char c : text) {
     bits |= static_cast<unsigned char>(c);
   }
-  return bits < 0x80;
+  return bits;
+}
+
+bool isAscii(std::string_view text) {
+  return orOfBytes(text) < 0x80;
 }
 
 char lowerAscii(char c) {
@@ -35,51 +38,96 @@ bool matchesAt(const char* text, std::string_view needle) {
   return true;
 }
 
-enum class AsciiScan { found, notFound, notAscii };
+bool containsScalar(std::string_view text, std::string_view needle) {
+  for (std::size_t i = 0; i + needle.size() <= text.size(); ++i) {
+    if (matchesAt(text.data() + i, needle)) {
+      return true;
+    }
+  }
+  return false;
+}
 
-// Looks for the lower-case ASCII `needle` in the ASCII windows of `text`, ignoring case: sixteen
-// positions at a time are screened on the needle's first and last characters, in either case,
-// and only those that pass both are compared in full. A window of ASCII characters lower-cases
-// to the same characters in any text, so a hit is a hit whatever else the text holds; a miss
-// decides only for a text of ASCII alone, which the scan notes on the way.
-AsciiScan scanAscii(std::string_view text, std::string_view needle) {
-  const char* data = text.data();
-  const std::size_t last = needle.size() - 1;
-  const std::size_t starts = text.size() >= needle.size() ? text.size() - last : 0;
-  std::size_t i = 0;
-  unsigned char bits = 0;
 #if defined(__SSE2__)
-  const __m128i firstLower = _mm_set1_epi8(needle.front());
-  const __m128i firstUpper = _mm_set1_epi8(upperAscii(needle.front()));
-  const __m128i lastLower = _mm_set1_epi8(needle.back());
-  const __m128i lastUpper = _mm_set1_epi8(upperAscii(needle.back()));
-  __m128i seen = _mm_setzero_si128();
-  for (; i + 16 <= starts; i += 16) {
-    const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-    const __m128i tails = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + last));
+// Screens sixteen start positions at once on the needle's first and last characters, in either
+// case, and compares in full only where both fit.
+class BlockScreen {
+ public:
+  explicit BlockScreen(std::string_view needle)
+      : needle_(needle),
+        firstLower_(_mm_set1_epi8(needle.front())),
+        firstUpper_(_mm_set1_epi8(upperAscii(needle.front()))),
+        lastLower_(_mm_set1_epi8(needle.back())),
+        lastUpper_(_mm_set1_epi8(upperAscii(needle.back()))) {}
+
+  // Whether a match starts at one of data[at] .. data[at + 15] that `mask` lets through. The
+  // sixteen bytes at `at` are OR-ed into `seen`.
+  bool found(const char* data, std::size_t at, __m128i& seen, unsigned mask = 0xFFFF) const {
+    const __m128i heads = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
     seen = _mm_or_si128(seen, heads);
+    const __m128i tails =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + needle_.size() - 1));
     const __m128i both = _mm_and_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(heads, firstLower), _mm_cmpeq_epi8(heads, firstUpper)),
-        _mm_or_si128(_mm_cmpeq_epi8(tails, lastLower), _mm_cmpeq_epi8(tails, lastUpper)));
-    for (auto candidates = static_cast<unsigned>(_mm_movemask_epi8(both)); candidates != 0;
-         candidates &= candidates - 1) {
-      if (matchesAt(data + i + static_cast<unsigned>(__builtin_ctz(candidates)), needle)) {
-        return AsciiScan::found;
+        _mm_or_si128(_mm_cmpeq_epi8(heads, firstLower_), _mm_cmpeq_epi8(heads, firstUpper_)),
+        _mm_or_si128(_mm_cmpeq_epi8(tails, lastLower_), _mm_cmpeq_epi8(tails, lastUpper_)));
+    for (unsigned candidates = static_cast<unsigned>(_mm_movemask_epi8(both)) & mask;
+         candidates != 0; candidates &= candidates - 1) {
+      if (matchesAt(data + at + static_cast<unsigned>(__builtin_ctz(candidates)), needle_)) {
+        return true;
       }
     }
+    return false;
   }
-  bits = _mm_movemask_epi8(seen) != 0 ? 0x80 : 0;
+
+ private:
+  std::string_view needle_;
+  __m128i firstLower_, firstUpper_, lastLower_, lastUpper_;
+};
 #endif
-  const std::size_t screened = i;  // the bytes before it are in `bits`
-  for (; i < starts; ++i) {
-    if (matchesAt(data + i, needle)) {
-      return AsciiScan::found;
+
+enum class WindowSearch { found, notFound, notFoundAndNotAscii };
+
+// Looks for a window of ASCII characters of `text` that lower-cases to the lower-case ASCII
+// `needle`. Such a window lower-cases to the same characters whatever else the text holds, so a
+// hit is a hit in any text; a miss decides only for a text of ASCII alone, which the search
+// notes on the way.
+WindowSearch searchAsciiWindows(std::string_view text, std::string_view needle) {
+  const auto missIn = [](unsigned char bits) {
+    return bits < 0x80 ? WindowSearch::notFound : WindowSearch::notFoundAndNotAscii;
+  };
+  if (text.size() < needle.size()) {
+    return missIn(orOfBytes(text));
+  }
+#if defined(__SSE2__)
+  const std::size_t starts = text.size() - needle.size() + 1;  // where a match may start
+  const BlockScreen screen(needle);
+  __m128i seen = _mm_setzero_si128();
+  if (starts >= 16) {
+    std::size_t at = 0;
+    for (; at + 16 <= starts; at += 16) {
+      if (screen.found(text.data(), at, seen)) {
+        return WindowSearch::found;
+      }
     }
+    // The last positions as one more block that overlaps the one before.
+    if (at < starts && screen.found(text.data(), starts - 16, seen)) {
+      return WindowSearch::found;
+    }
+    const unsigned char tail = orOfBytes(text.substr(starts));
+    return missIn(_mm_movemask_epi8(seen) != 0 ? 0x80 : tail);
   }
-  for (std::size_t rest = screened; rest < text.size(); ++rest) {
-    bits |= static_cast<unsigned char>(data[rest]);
+  constexpr std::size_t kPadded = 64;
+  if (text.size() + 16 <= kPadded) {
+    // A short text: one block over a zero-padded copy, masked to the real start positions.
+    alignas(16) char padded[kPadded] = {};
+    std::memcpy(padded, text.data(), text.size());
+    if (screen.found(padded, 0, seen, (1u << starts) - 1)) {
+      return WindowSearch::found;
+    }
+    const unsigned char rest = orOfBytes(text.substr(std::min<std::size_t>(16, text.size())));
+    return missIn(_mm_movemask_epi8(seen) != 0 ? 0x80 : rest);
   }
-  return bits < 0x80 ? AsciiScan::notFound : AsciiScan::notAscii;
+#endif
+  return containsScalar(text, needle) ? WindowSearch::found : missIn(orOfBytes(text));
 }
 
 }  // namespace
@@ -91,9 +139,11 @@ LowerCaseFinder::LowerCaseFinder(std::string needle)
 
 bool LowerCaseFinder::foundIn(std::string_view text) {
   if (needleIsAscii_) {
-    const AsciiScan scan = scanAscii(text, needle_);
-    if (scan != AsciiScan::notAscii) {
-      return scan == AsciiScan::found;
+    const WindowSearch search = searchAsciiWindows(text, needle_);
+    // Beyond the ASCII windows, only characters that lower-case into ASCII can make an ASCII
+    // needle match.
+    if (search != WindowSearch::notFoundAndNotAscii || !holdsCharacterLoweringIntoAscii(text)) {
+      return search == WindowSearch::found;
     }
   } else if (isAscii(text)) {
     return false;  // ASCII lower-cases to ASCII alone

@@ -9,8 +9,9 @@
 namespace jotwell {
 
 // Finds a lower-cased needle in texts that are lower-cased on the way: foundIn(text) tells
-// whether toLowerCase(text) contains the needle. Texts of ASCII only are searched in place,
-// without lowering them first.
+// whether toLowerCase(text) contains the needle. An ASCII needle is looked for in place, without
+// lowering the text; only a text holding a character that lower-cases into ASCII, or a needle
+// beyond ASCII in a text beyond ASCII, takes the long way of lowering the whole text.
 class LowerCaseFinder {
  public:
   // `needle` is already lower-cased and not empty.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The simple lower-case mapping of the Unicode character data, generated at build time (see
@@ -8,5 +9,9 @@ namespace jotwell::lower_case_table {
 
 extern const std::uint8_t kBlockOf[0x1100];
 extern const std::int32_t kDeltas[][256];
+
+// The characters beyond ASCII whose lower case is ASCII, in ascending order.
+extern const char32_t kIntoAscii[];
+extern const std::size_t kIntoAsciiCount;
 
 }  // namespace jotwell::lower_case_table

@@ -32,8 +32,9 @@ std::string words(std::mt19937& random, std::size_t characters) {
 
 // 10,000 notes read from documents, as the notes stream makes them: a title, a body of about
 // 500 characters, 3 tags and 5 entries each; the word "zeppelin" is hidden in the body of every
-// thousandth note.
-NoteList makeNotes() {
+// thousandth note. With `accented`, every body also holds a word with a non-ASCII letter, which
+// takes the search the long way round (lowering the whole body).
+NoteList makeNotes(bool accented) {
   using jw::channels::List;
   using jw::channels::Map;
   std::mt19937 random(42);
@@ -43,6 +44,9 @@ NoteList makeNotes() {
     std::string body = words(random, 500);
     if (i % 1000 == 0) {
       body.insert(body.size() / 2, " Zeppelin ");
+    }
+    if (accented) {
+      body += " caf\u00E9";
     }
     List items;
     for (int e = 0; e < 5; ++e) {
@@ -61,7 +65,7 @@ NoteList makeNotes() {
 }
 
 void BM_FilterFewMatches(benchmark::State& state, const char* query) {
-  static const NoteList notes = makeNotes();
+  static const NoteList notes = makeNotes(false);
   std::size_t found = 0;
   for (auto _ : state) {
     const NoteList result = SearchService::filter(notes, query);
@@ -74,6 +78,18 @@ void BM_FilterFewMatches(benchmark::State& state, const char* query) {
 BENCHMARK_CAPTURE(BM_FilterFewMatches, word, "zeppelin")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterFewMatches, capitals, "  ZEPPELIN ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterFewMatches, none, "qx")->Unit(benchmark::kMillisecond);
+
+void BM_FilterFewMatchesInAccentedNotes(benchmark::State& state) {
+  static const NoteList notes = makeNotes(true);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const NoteList result = SearchService::filter(notes, "zeppelin");
+    found = result->size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FilterFewMatchesInAccentedNotes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace jotwell
