@@ -1,7 +1,5 @@
 #include "services/credential_store.h"
 
-#include <exception>
-
 #include "platform/os/protected_store.h"
 
 namespace jotwell {
@@ -25,7 +23,7 @@ jw::async::Future<std::optional<Credentials>> CredentialStore::read() {
     if (email && password) {
       co_return Credentials{std::move(*email), std::move(*password)};
     }
-  } catch (const std::exception&) {
+  } catch (...) {
     // A damaged store costs one automatic sign-in; loading it has already deleted it.
   }
   co_return std::nullopt;
@@ -36,7 +34,7 @@ jw::async::Future<void> CredentialStore::clear() {
     const auto store = jw::os::ProtectedStore::forCurrentUser();
     store.remove(kEmailKey);
     store.remove(kPasswordKey);
-  } catch (const std::exception&) {
+  } catch (...) {
     // Forgetting never fails: a damaged store is already gone.
   }
   co_return;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/os/utf8_path.h"
 #include "tests/platform/os/support/protector_fixture.h"
 
 namespace jw::os {
@@ -16,7 +17,9 @@ class ProtectedStoreTest : public ::testing::Test, protected ProtectorFixture {
   ProtectedStore store() const { return ProtectedStore(file_, dataProtector()); }
 
   testing::TemporaryFolder folder_;
-  std::filesystem::path file_ = folder_.path() / "missing folder" / "store.dat";
+  // A name beyond ASCII, as a user's folder may have: file access must not go through a code page.
+  std::filesystem::path file_ =
+      folder_.path() / pathFromUtf8("missing f\u00F6lder \u2603") / "store.dat";
 };
 
 TEST_F(ProtectedStoreTest, ReadingWithoutAFileCreatesNothing) {
