@@ -92,6 +92,7 @@ class Query {
 
   async::Future<QuerySnapshot> get(Source source = Source::serverAndCache) const;
   // A live query: a snapshot now and one at every change, until the subscription is cancelled.
+  // Throws CloudException("failed-precondition") before the app is initialized.
   async::Stream<QuerySnapshot> snapshots(SnapshotOptions options = {}) const;
 
   const std::string& collectionPath() const { return collectionPath_; }

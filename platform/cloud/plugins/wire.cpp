@@ -1,0 +1,153 @@
+#include "platform/cloud/plugins/wire.h"
+
+namespace jw::cloud::plugins::wire {
+
+namespace {
+
+[[noreturn]] void badArgument(const std::string& what) {
+  throw channels::PlatformError("invalid-argument", "Missing or malformed argument: " + what);
+}
+
+const Value& field(const Map& map, const char* key, Value::Kind kind) {
+  const Value* value = map.find(key);
+  if (value == nullptr || value->kind() != kind) {
+    badArgument(key);
+  }
+  return *value;
+}
+
+}  // namespace
+
+const Map& mapArgument(const Value& arguments, const char* what) {
+  if (!arguments.isMap()) {
+    badArgument(what);
+  }
+  return arguments.asMap();
+}
+
+const std::string& textField(const Map& map, const char* key) {
+  return field(map, key, Value::Kind::text).asString();
+}
+
+bool flagField(const Map& map, const char* key) {
+  return field(map, key, Value::Kind::boolean).asBool();
+}
+
+std::int64_t integerField(const Map& map, const char* key) {
+  return field(map, key, Value::Kind::integer).asInt();
+}
+
+const Map& mapField(const Map& map, const char* key) {
+  return field(map, key, Value::Kind::map).asMap();
+}
+
+const channels::List& listField(const Map& map, const char* key) {
+  return field(map, key, Value::Kind::list).asList();
+}
+
+const Map* optionalMapField(const Map& map, const char* key) {
+  const Value* value = map.find(key);
+  if (value == nullptr || value->isNull()) {
+    return nullptr;
+  }
+  return &field(map, key, Value::Kind::map).asMap();
+}
+
+sdk::Query queryFrom(const Map& query) {
+  sdk::Query result;
+  result.collectionPath = textField(query, "path");
+  if (const Map* order = optionalMapField(query, "orderBy")) {
+    result.order = sdk::Query::Order{textField(*order, "field"), flagField(*order, "descending")};
+  }
+  if (const Map* where = optionalMapField(query, "where")) {
+    const Value* value = where->find("isEqualTo");
+    if (value == nullptr) {
+      badArgument("isEqualTo");
+    }
+    result.filters.push_back(sdk::Query::Equal{textField(*where, "field"), *value});
+  }
+  return result;
+}
+
+sdk::Write writeFrom(const Value& write) {
+  const Map& map = mapArgument(write, "write");
+  const std::string& kind = textField(map, "kind");
+  sdk::Write result;
+  result.path = textField(map, "path");
+  if (kind == "set") {
+    result.kind = sdk::Write::Kind::set;
+  } else if (kind == "update") {
+    result.kind = sdk::Write::Kind::update;
+  } else if (kind == "delete") {
+    result.kind = sdk::Write::Kind::remove;
+    return result;
+  } else {
+    badArgument("kind " + kind);
+  }
+  result.data = mapField(map, "data");
+  return result;
+}
+
+sdk::Source sourceFrom(const std::string& name) {
+  if (name == "serverAndCache")
+    return sdk::Source::serverAndCache;
+  if (name == "server")
+    return sdk::Source::server;
+  if (name == "cache")
+    return sdk::Source::cache;
+  badArgument("source " + name);
+}
+
+sdk::ServerTimestampBehavior serverTimestampsFrom(const std::string& name) {
+  if (name == "none")
+    return sdk::ServerTimestampBehavior::none;
+  if (name == "estimate")
+    return sdk::ServerTimestampBehavior::estimate;
+  if (name == "previous")
+    return sdk::ServerTimestampBehavior::previous;
+  badArgument("serverTimestamps " + name);
+}
+
+Value userValue(const std::optional<sdk::User>& user) {
+  if (!user) {
+    return nullptr;
+  }
+  return Map{{"uid", user->uid}, {"email", user->email}};
+}
+
+Value snapshotValue(const sdk::QuerySnapshot& snapshot) {
+  channels::List docs;
+  docs.reserve(snapshot.docs.size());
+  for (const auto& doc : snapshot.docs) {
+    docs.push_back(Map{{"path", doc.path()}, {"data", doc.data()}});
+  }
+  return Map{{"docs", std::move(docs)}};
+}
+
+channels::PlatformError replyError(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const channels::PlatformError& error) {
+    return error;
+  } catch (const sdk::CloudError& error) {
+    return channels::PlatformError(error.code(), error.message());
+  } catch (const async::StateError& error) {
+    return channels::PlatformError("failed-precondition", error.message());
+  } catch (const std::exception& error) {
+    return channels::PlatformError("internal", error.what());
+  } catch (...) {
+    return channels::PlatformError("internal", "unknown failure");
+  }
+}
+
+async::Future<Value> answer(async::Future<Value> work) {
+  std::exception_ptr failure;
+  try {
+    co_return co_await std::move(work);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  throw replyError(failure);
+}
+
+}  // namespace jw::cloud::plugins::wire

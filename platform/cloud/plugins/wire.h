@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/async/future.h"
+#include "platform/cloud/sdk/sdk.h"
+#include "platform/engine/channels/platform_error.h"
+#include "platform/engine/channels/value.h"
+
+// The plugins' side of the channels to the cloud client: channel names, the shapes of the values
+// they carry, and the error replies. The client speaks the same protocol.
+namespace jw::cloud::plugins::wire {
+
+inline constexpr const char* kCoreChannel = "jotwell.cloud/core";
+inline constexpr const char* kAuthChannel = "jotwell.cloud/auth";
+inline constexpr const char* kAuthStateChannel = "jotwell.cloud/auth/state";
+inline constexpr const char* kDatabaseChannel = "jotwell.cloud/database";
+inline constexpr const char* kSnapshotsChannel = "jotwell.cloud/database/snapshots";
+
+using channels::Map;
+using channels::Value;
+
+// Reading the client's arguments. A missing or mistyped argument throws
+// PlatformError("invalid-argument") naming it.
+const Map& mapArgument(const Value& arguments, const char* what = "arguments");
+const std::string& textField(const Map& map, const char* key);
+bool flagField(const Map& map, const char* key);
+std::int64_t integerField(const Map& map, const char* key);
+const Map& mapField(const Map& map, const char* key);
+const channels::List& listField(const Map& map, const char* key);
+const Map* optionalMapField(const Map& map, const char* key);
+
+sdk::Query queryFrom(const Map& query);
+sdk::Write writeFrom(const Value& write);
+sdk::Source sourceFrom(const std::string& name);
+sdk::ServerTimestampBehavior serverTimestampsFrom(const std::string& name);
+
+Value userValue(const std::optional<sdk::User>& user);
+Value snapshotValue(const sdk::QuerySnapshot& snapshot);
+
+// The error reply for a failure of the SDK: a CloudError keeps its code and message, a call at
+// the wrong moment (StateError) is "failed-precondition", anything else "internal".
+channels::PlatformError replyError(const std::exception_ptr& failure);
+
+// `work`'s result, its failures turned into error replies.
+async::Future<Value> answer(async::Future<Value> work);
+
+}  // namespace jw::cloud::plugins::wire
