@@ -30,8 +30,9 @@ class CloudApp {
 
   // Initialises the default app on the native side and loads the signed-in user, so that
   // Auth::currentUser() is meaningful once the future completes. Fails with CloudException
-  // ("failed-precondition" without a messenger, or the native side's code) and leaves the app
-  // uninitialised. A second call on an initialised app completes at once.
+  // ("failed-precondition" without a messenger, or the native side's code), or with the
+  // AuthException of a sign-in state that cannot be read, and leaves the app uninitialised. A
+  // second call on an initialised app completes at once; calls while one runs share it.
   static async::Future<void> initializeApp(CloudOptions options);
   static bool isInitialized();
 
