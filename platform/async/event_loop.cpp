@@ -30,7 +30,9 @@ EventLoop& EventLoop::current() {
   return *currentLoop;
 }
 
-EventLoop* EventLoop::currentOrNull() noexcept { return currentLoop; }
+EventLoop* EventLoop::currentOrNull() noexcept {
+  return currentLoop;
+}
 
 void EventLoop::setUncaughtErrorHandler(UncaughtErrorHandler handler) {
   uncaughtHandler_ = std::move(handler);

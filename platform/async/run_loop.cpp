@@ -8,21 +8,37 @@ RunLoop::RunLoop(ClockKind clock) : clock_(clock), virtualNow_(Clock::now()) {
   bindToCurrentThread();
 }
 
-RunLoop::~RunLoop() = default;
+RunLoop::~RunLoop() {
+  // Tasks still queued may post more as they are destroyed (a dropped reply answering, say):
+  // from now on posts are dropped, and the queues are emptied outside the lock.
+  std::deque<Task> tasks;
+  std::map<TimerKey, Task> timers;
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+    tasks.swap(tasks_);
+    timers.swap(timers_);
+    timerDue_.clear();
+  }
+}
 
 void RunLoop::post(Task task) {
   {
     std::lock_guard lock(mutex_);
-    tasks_.push_back(std::move(task));
+    if (!closing_) {
+      tasks_.push_back(std::move(task));
+    }
   }
+  // A dropped task is destroyed here, outside the lock, in case its destruction posts again.
+  task = nullptr;
   wake_.notify_one();
 }
 
 TimerId RunLoop::startTimer(Duration delay, Task task) {
   std::lock_guard lock(mutex_);
   const TimerId id = nextTimerId_++;
-  const TimePoint due = (clock_ == ClockKind::real ? Clock::now() : virtualNow_) +
-                        std::max(delay, Duration::zero());
+  const TimePoint due =
+      (clock_ == ClockKind::real ? Clock::now() : virtualNow_) + std::max(delay, Duration::zero());
   timers_.emplace(TimerKey{due, id}, std::move(task));
   timerDue_.emplace(id, due);
   return id;

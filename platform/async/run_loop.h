@@ -55,6 +55,7 @@ class RunLoop final : public EventLoop {
   std::map<TimerId, TimePoint> timerDue_;
   TimerId nextTimerId_ = 1;
   bool quit_ = false;
+  bool closing_ = false;
 };
 
 }  // namespace jw::async

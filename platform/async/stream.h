@@ -231,8 +231,8 @@ class Stream {
 
   StreamSubscription listen(std::function<void(T)> onData, ErrorCallback onError = nullptr,
                             DoneCallback onDone = nullptr) const {
-    return StreamSubscription(core_->listen(std::move(onData), std::move(onError),
-                                            std::move(onDone)));
+    return StreamSubscription(
+        core_->listen(std::move(onData), std::move(onError), std::move(onDone)));
   }
 
   // A stream of f(event) for each data event; a failure thrown by f becomes an error event and

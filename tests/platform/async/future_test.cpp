@@ -17,13 +17,16 @@ using namespace std::chrono_literals;
 class FutureTest : public testing::Test {
  protected:
   FutureTest() {
-    loop.setUncaughtErrorHandler([this](std::exception_ptr e) { uncaught.push_back(errorText(e)); });
+    loop.setUncaughtErrorHandler(
+        [this](std::exception_ptr e) { uncaught.push_back(errorText(e)); });
   }
   RunLoop loop{RunLoop::ClockKind::virtualTime};
   std::vector<std::string> uncaught;
 };
 
-Future<int> answerLater(Completer<int> source) { co_return co_await source.future() + 1; }
+Future<int> answerLater(Completer<int> source) {
+  co_return co_await source.future() + 1;
+}
 
 Future<void> failAfter(Completer<void> source) {
   co_await source.future();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,26 @@ TEST(RunLoop, PostFromAnotherThreadRunsOnTheLoopThread) {
   loop.run();
   worker.join();
   EXPECT_TRUE(ranOnLoop);
+}
+
+TEST(RunLoop, TasksThatPostWhileTheLoopIsDestroyedAreDropped) {
+  // A task whose destruction posts another task, as a reply dropped unanswered does.
+  struct PostsWhenDestroyed {
+    EventLoop* loop;
+    std::shared_ptr<int> destroyed;
+    ~PostsWhenDestroyed() {
+      ++*destroyed;
+      loop->post([] {});
+    }
+  };
+  auto destroyed = std::make_shared<int>(0);
+  {
+    RunLoop loop;
+    std::shared_ptr<PostsWhenDestroyed> holder(new PostsWhenDestroyed{&loop, destroyed});
+    loop.post([holder] {});
+    loop.startTimer(1h, [holder] {});
+  }
+  EXPECT_EQ(*destroyed, 1);
 }
 
 TEST(RunLoop, CurrentIsTheInnermostLiveLoop) {

@@ -13,15 +13,17 @@ namespace {
 class StreamTest : public testing::Test {
  protected:
   StreamTest() {
-    loop.setUncaughtErrorHandler([this](std::exception_ptr e) { uncaught.push_back(errorText(e)); });
+    loop.setUncaughtErrorHandler(
+        [this](std::exception_ptr e) { uncaught.push_back(errorText(e)); });
   }
 
   // Records every event of a stream as text: "3", "error: x", "done".
   template <typename T>
   StreamSubscription record(const Stream<T>& stream, std::vector<std::string>& into) {
-    return stream.listen([&into](const T& v) { into.push_back(std::to_string(v)); },
-                         [&into](std::exception_ptr e) { into.push_back("error: " + errorText(e)); },
-                         [&into] { into.push_back("done"); });
+    return stream.listen(
+        [&into](const T& v) { into.push_back(std::to_string(v)); },
+        [&into](std::exception_ptr e) { into.push_back("error: " + errorText(e)); },
+        [&into] { into.push_back("done"); });
   }
 
   RunLoop loop{RunLoop::ClockKind::virtualTime};
