@@ -17,6 +17,40 @@ bool inside(int winding, FillRule rule) {
 
 }  // namespace
 
+class ScanConverter::RowRecorder : public CoverageSink {
+ public:
+  RowRecorder(ScanConverter& converter, CoverageSink& sink) : converter_(converter), sink_(sink) {
+    converter_.recordedSpans_.clear();
+    converter_.recordedCoverage_.clear();
+  }
+  void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) override {
+    converter_.recordedSpans_.push_back(
+        {x, count, static_cast<int>(converter_.recordedCoverage_.size()), 0});
+    converter_.recordedCoverage_.insert(converter_.recordedCoverage_.end(), coverage,
+                                        coverage + count);
+    sink_.coverageSpan(y, x, count, coverage);
+  }
+  void solidSpan(int y, int x, int count, std::uint8_t coverage) override {
+    converter_.recordedSpans_.push_back({x, count, -1, coverage});
+    sink_.solidSpan(y, x, count, coverage);
+  }
+
+ private:
+  ScanConverter& converter_;
+  CoverageSink& sink_;
+};
+
+void ScanConverter::replayRow(int y, CoverageSink& sink) const {
+  for (const RecordedSpan& span : recordedSpans_) {
+    if (span.coverageStart < 0) {
+      sink.solidSpan(y, span.x, span.count, span.solid);
+    } else {
+      sink.coverageSpan(y, span.x, span.count,
+                        recordedCoverage_.data() + static_cast<std::size_t>(span.coverageStart));
+    }
+  }
+}
+
 void ScanConverter::touch(int cell) {
   if (touched_[cell] == 0) {
     touched_[cell] = 1;
@@ -111,6 +145,8 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
   const float left = static_cast<float>(clip.left);
   const float maxX = static_cast<float>(width) * kSubpixel;
 
+  // Whether recordedSpans_ holds the previous row, uniform, with the active edges unchanged.
+  bool canReplay = false;
   std::size_t nextEdge = 0;
   while (nextEdge < edges.size() && edges[nextEdge].y1 <= static_cast<float>(rowBegin)) {
     ++nextEdge;
@@ -118,13 +154,17 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
   for (int y = rowBegin; y < rowEnd; ++y) {
     const float rowTop = static_cast<float>(y);
     const float rowBottom = rowTop + 1;
+    const std::size_t activeBefore = active_.size();
     std::erase_if(active_, [&](const Edge* e) { return e->y1 <= rowTop; });
+    bool activeChanged = active_.size() != activeBefore;
     for (; nextEdge < edges.size() && edges[nextEdge].y0 < rowBottom; ++nextEdge) {
       if (edges[nextEdge].y1 > rowTop) {
         active_.push_back(&edges[nextEdge]);
+        activeChanged = true;
       }
     }
     if (active_.empty()) {
+      canReplay = false;
       if (nextEdge == edges.size()) {
         break;
       }
@@ -135,6 +175,11 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     const bool uniform = std::all_of(active_.begin(), active_.end(), [&](const Edge* e) {
       return e->slope == 0 && e->y0 <= rowTop && e->y1 >= rowBottom;
     });
+    if (uniform && canReplay && !activeChanged) {
+      replayRow(y, sink);
+      continue;
+    }
+    canReplay = uniform;
     const int samples = uniform ? 1 : kSubScanlines;
     const int weight = uniform ? kSubScanlines : 1;
     for (int s = 0; s < samples; ++s) {
@@ -177,7 +222,12 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
         }
       }
     }
-    if (!cells_.empty()) {
+    if (uniform) {
+      RowRecorder recorder(*this, sink);
+      if (!cells_.empty()) {
+        finishRow(y, clip.left, width, recorder);
+      }
+    } else if (!cells_.empty()) {
       finishRow(y, clip.left, width, sink);
     }
   }

@@ -38,6 +38,17 @@ class ScanConverter {
   void addSpan(std::int32_t x0, std::int32_t x1, int weight);
   void touch(int cell);
   void finishRow(int y, int left, int width, CoverageSink& sink);
+  void replayRow(int y, CoverageSink& sink) const;
+
+  // What finishRow() handed out for the last row, kept while every active edge was vertical and
+  // spanned the whole row: the rows after it with the same edges get the same spans.
+  class RowRecorder;
+  struct RecordedSpan {
+    int x;
+    int count;
+    int coverageStart;  // into recordedCoverage_, or -1 for a solid span of `solid`
+    std::uint8_t solid;
+  };
 
   // Coverage of pixel i is the sum of deltas_[0..i]; only the cells listed in cells_ (and
   // flagged in touched_) are non-zero.
@@ -47,6 +58,8 @@ class ScanConverter {
   std::vector<std::uint8_t> coverage_;
   std::vector<const Edge*> active_;
   std::vector<Crossing> crossings_;
+  std::vector<RecordedSpan> recordedSpans_;
+  std::vector<std::uint8_t> recordedCoverage_;
 };
 
 }  // namespace jw::raster

@@ -136,6 +136,31 @@ TEST(CanvasCoverage, FillRulesDifferOnOverlaps) {
   }
 }
 
+// Rows crossed only by vertical edges are worked out once and repeated while the same edges
+// cross them; each step of this staircase changes them, one split side (at y = 8) does not.
+TEST(CanvasCoverage, StraightSidedRowsFollowEveryStep) {
+  Path stairs;
+  stairs.moveTo({0, 0})
+      .lineTo({10.5f, 0})
+      .lineTo({10.5f, 3})
+      .lineTo({4.5f, 3})
+      .lineTo({4.5f, 6})
+      .lineTo({7.5f, 6})
+      .lineTo({7.5f, 8})
+      .lineTo({7.5f, 12})
+      .lineTo({0, 12})
+      .close();
+  Bitmap b(12, 12);
+  Canvas(b).fillPath(stairs, kWhite);
+  for (int y = 0; y < 12; ++y) {
+    const float right = y < 3 ? 10.5f : y < 6 ? 4.5f : 7.5f;
+    for (int x = 0; x < 12; ++x) {
+      const int expected = x + 1 <= right ? 255 : x < right ? 128 : 0;
+      EXPECT_NEAR(alphaAt(b, x, y), expected, 1) << x << "," << y;
+    }
+  }
+}
+
 TEST(CanvasCoverage, CurvesStayWithinTheirHull) {
   // A quadratic bulge reaches half-way to its control point.
   Bitmap b(40, 40);
