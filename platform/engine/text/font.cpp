@@ -104,8 +104,18 @@ float Font::advance(GlyphId glyph) const {
 }
 
 float Font::kerning(GlyphId left, GlyphId right) const {
-  return stbtt_GetGlyphKernAdvance(&info_->stb, static_cast<int>(left), static_cast<int>(right)) *
-         emScale_;
+  const std::uint64_t pair = (std::uint64_t{left} << 32) | right;
+  const std::lock_guard lock(kerningMutex_);
+  if (const auto found = kerningPairs_.find(pair); found != kerningPairs_.end()) {
+    return static_cast<float>(found->second) * emScale_;
+  }
+  if (kerningPairs_.size() >= kMaxCachedPairs) {
+    kerningPairs_.clear();
+  }
+  const int units =
+      stbtt_GetGlyphKernAdvance(&info_->stb, static_cast<int>(left), static_cast<int>(right));
+  kerningPairs_.emplace(pair, units);
+  return static_cast<float>(units) * emScale_;
 }
 
 GlyphImage Font::rasterize(GlyphId glyph, float pixelsPerEm, float shiftX) const {

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/raster/bitmap.h"
@@ -62,6 +64,11 @@ class Font {
   std::unique_ptr<Info> info_;
   std::uint16_t id_;
   std::string name_;
+  // Kerning pairs looked up so far, in font units: the font's pair tables are slow to search and
+  // text repeats its pairs. Guarded, as fonts are shared.
+  static constexpr std::size_t kMaxCachedPairs = std::size_t{1} << 16;
+  mutable std::mutex kerningMutex_;
+  mutable std::unordered_map<std::uint64_t, int> kerningPairs_;
   float emScale_ = 0;
   FontMetrics metrics_;
 };

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/engine/text/font.h"
 
@@ -10,7 +10,8 @@ namespace jw::text {
 
 // Rasterised glyphs, keyed by font, size in device pixels and the origin's sub-pixel x position
 // quantised to a quarter pixel. Glyphs are drawn at whole device rows (baselines are snapped), so
-// only x needs sub-pixel variants.
+// only x needs sub-pixel variants. Masks come widened on the right with empty columns to a
+// multiple of four pixels.
 class GlyphCache {
  public:
   static constexpr int kSubpixelSteps = 4;
@@ -35,11 +36,18 @@ class GlyphCache {
     GlyphId glyph;
     friend bool operator==(const Key&, const Key&) = default;
   };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
+  // Open addressing with linear probing over a power-of-two table: a lookup per drawn glyph is
+  // on the hot path of every frame.
+  struct Slot {
+    Key key;
+    std::uint32_t image = 0;  // index into images_ plus one; 0 for an empty slot
   };
+  static std::size_t hash(const Key& k);
+  static GlyphImage padded(GlyphImage image);
+  void grow();
 
-  std::unordered_map<Key, GlyphImage, KeyHash> glyphs_;
+  std::vector<Slot> slots_;
+  std::vector<GlyphImage> images_;
   std::size_t budget_;
   std::size_t bytes_ = 0;
   std::size_t hits_ = 0;

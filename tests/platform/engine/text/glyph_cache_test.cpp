@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/platform/engine/text/text_fixture.h"
 
 namespace jw::text {
@@ -29,6 +31,42 @@ TEST(GlyphCache, KeysOnFontSizeAndSubpixelPosition) {
   cache.get(roboto(), g, 14.001f, 0);
   EXPECT_EQ(cache.hits(), 2u);
   EXPECT_GE(cache.get(roboto(), g, 28, 0).mask.width(), 2 * width - 1);
+}
+
+// Hundreds of entries make the table grow several times: every glyph must still be found, with
+// the font's own coverage and only empty columns added to reach a multiple of four.
+TEST(GlyphCache, KeepsEveryGlyphAsItGrows) {
+  GlyphCache cache;
+  std::vector<GlyphId> glyphs;
+  for (char32_t c = U'!'; c <= U'~'; ++c) {
+    glyphs.push_back(roboto().glyphFor(c));
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (const float size : {11.f, 13.f}) {
+      for (int step = 0; step < GlyphCache::kSubpixelSteps; ++step) {
+        for (const GlyphId g : glyphs) {
+          const GlyphImage& cached = cache.get(roboto(), g, size, step);
+          const GlyphImage direct =
+              roboto().rasterize(g, size, static_cast<float>(step) / GlyphCache::kSubpixelSteps);
+          ASSERT_EQ(cached.mask.width() % 4, 0);
+          ASSERT_GE(cached.mask.width(), direct.mask.width());
+          ASSERT_LT(cached.mask.width(), direct.mask.width() + 4);
+          ASSERT_EQ(cached.mask.height(), direct.mask.height());
+          ASSERT_EQ(cached.left, direct.left);
+          ASSERT_EQ(cached.top, direct.top);
+          for (int y = 0; y < cached.mask.height(); ++y) {
+            for (int x = 0; x < cached.mask.width(); ++x) {
+              const int expected = x < direct.mask.width() ? direct.mask.view().at(x, y) : 0;
+              ASSERT_EQ(cached.mask.view().at(x, y), expected) << g << " " << x << "," << y;
+            }
+          }
+        }
+      }
+    }
+  }
+  const std::size_t entries = glyphs.size() * 2 * GlyphCache::kSubpixelSteps;
+  EXPECT_EQ(cache.misses(), entries);
+  EXPECT_EQ(cache.hits(), entries);
 }
 
 TEST(GlyphCache, ShiftedGlyphsDiffer) {
