@@ -106,6 +106,7 @@ void BM_FrameWarm(benchmark::State& state) {
     raster::Canvas canvas(frame);
     drawLines(canvas, lines, cache);
   }
+  const std::size_t warmUpMisses = cache.misses();
   for (auto _ : state) {
     frame.fill(raster::Color{0xFFFFFFFF});
     raster::Canvas canvas(frame);
@@ -113,7 +114,9 @@ void BM_FrameWarm(benchmark::State& state) {
     drawLines(canvas, lines, cache);
     benchmark::DoNotOptimize(frame.data());
   }
-  state.counters["glyph_misses"] = static_cast<double>(cache.misses());
+  // Misses of the timed frames only (the warm-up frame fills the cache): 0 when every glyph hits.
+  state.counters["glyph_misses"] = static_cast<double>(cache.misses() - warmUpMisses);
+  state.counters["warm_up_misses"] = static_cast<double>(warmUpMisses);
 }
 BENCHMARK(BM_FrameWarm)->Unit(benchmark::kMillisecond);
 
