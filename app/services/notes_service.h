@@ -7,7 +7,7 @@
 #include "models/note.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
-#include "platform/cloud/client/firestore.h"
+#include "platform/cloud/client/cloud_database.h"
 
 namespace jotwell {
 
@@ -18,7 +18,7 @@ namespace jotwell {
 // database client reach the caller.
 class NotesService {
  public:
-  explicit NotesService(jw::cloud::Firestore& db) : db_(&db) {}
+  explicit NotesService(jw::cloud::CloudDatabase& db) : db_(&db) {}
 
   // The notes, newest change first, at every change; a snapshot holding a document that cannot
   // be read is an error event, and the stream goes on.
@@ -42,7 +42,7 @@ class NotesService {
   jw::cloud::CollectionReference _notesCol() const;
   jw::cloud::CollectionReference _foldersCol() const;
 
-  jw::cloud::Firestore* db_;
+  jw::cloud::CloudDatabase* db_;
 };
 
 }  // namespace jotwell

@@ -6,7 +6,7 @@
 #include "models/quick_item.h"
 #include "platform/async/future.h"
 #include "platform/async/stream.h"
-#include "platform/cloud/client/firestore.h"
+#include "platform/cloud/client/cloud_database.h"
 
 namespace jotwell {
 
@@ -17,7 +17,7 @@ namespace jotwell {
 // the caller.
 class QuickListService {
  public:
-  QuickListService(QuickListKind kind, jw::cloud::Firestore& db) : kind_(kind), db_(&db) {}
+  QuickListService(QuickListKind kind, jw::cloud::CloudDatabase& db) : kind_(kind), db_(&db) {}
 
   QuickListKind kind() const { return kind_; }
 
@@ -33,7 +33,7 @@ class QuickListService {
   jw::cloud::CollectionReference _col() const;
 
   QuickListKind kind_;
-  jw::cloud::Firestore* db_;
+  jw::cloud::CloudDatabase* db_;
 };
 
 }  // namespace jotwell

@@ -14,7 +14,7 @@
 namespace jotwell {
 namespace {
 
-using jw::cloud::Firestore;
+using jw::cloud::CloudDatabase;
 using jw::cloud::Map;
 using jw::cloud::Timestamp;
 using jw::cloud::Value;
@@ -55,7 +55,7 @@ class NotesServiceTest : public ::testing::Test {
 
   std::string notePath(const std::string& id) const { return "users/" + uid_ + "/notes/" + id; }
   jw::cloud::CollectionReference notes() const {
-    return Firestore::instance().collection("users/" + uid_ + "/notes");
+    return CloudDatabase::instance().collection("users/" + uid_ + "/notes");
   }
   // The stored fields of a note, as the server holds them.
   Map stored(const std::string& id) {
@@ -80,7 +80,7 @@ class NotesServiceTest : public ::testing::Test {
   testing::ScopedClock clock_{kNow};
   jw::async::RunLoop loop_;
   jw::cloud::testing::CloudHarness cloud_{loop_};
-  NotesService service_{Firestore::instance()};
+  NotesService service_{CloudDatabase::instance()};
   std::string uid_;
 };
 

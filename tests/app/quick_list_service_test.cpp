@@ -10,7 +10,7 @@
 namespace jotwell {
 namespace {
 
-using jw::cloud::Firestore;
+using jw::cloud::CloudDatabase;
 using jw::cloud::Map;
 using jw::cloud::Value;
 using jw::cloud::testing::CommittedWrite;
@@ -29,13 +29,14 @@ class QuickListServiceTest : public ::testing::Test {
   void SetUp() override { uid_ = cloud_.createUser().uid; }
 
   jw::cloud::CollectionReference collection(QuickListKind kind) const {
-    return Firestore::instance().collection("users/" + uid_ + "/" + std::string(kind.collection()));
+    return CloudDatabase::instance().collection("users/" + uid_ + "/" +
+                                                std::string(kind.collection()));
   }
 
   jw::async::RunLoop loop_;
   jw::cloud::testing::CloudHarness cloud_{loop_};
-  QuickListService todo_{QuickListKind::todo, Firestore::instance()};
-  QuickListService groceries_{QuickListKind::grocery, Firestore::instance()};
+  QuickListService todo_{QuickListKind::todo, CloudDatabase::instance()};
+  QuickListService groceries_{QuickListKind::grocery, CloudDatabase::instance()};
   std::string uid_;
 };
 

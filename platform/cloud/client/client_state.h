@@ -5,7 +5,7 @@
 
 #include "platform/async/stream.h"
 #include "platform/cloud/client/auth.h"
-#include "platform/cloud/client/firestore.h"
+#include "platform/cloud/client/cloud_database.h"
 #include "platform/engine/channels/event_channel.h"
 #include "platform/engine/channels/method_channel.h"
 

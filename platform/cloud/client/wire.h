@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "platform/cloud/client/auth.h"
-#include "platform/cloud/client/firestore.h"
+#include "platform/cloud/client/cloud_database.h"
 #include "platform/engine/channels/value.h"
 
 // The client's side of the channels to the native plugins: channel names and the shapes of the

@@ -4,8 +4,8 @@
 
 #include "platform/async/run_loop.h"
 #include "platform/cloud/client/cloud_app.h"
+#include "platform/cloud/client/cloud_database.h"
 #include "platform/cloud/client/cloud_exception.h"
-#include "platform/cloud/client/firestore.h"
 
 namespace jw::cloud {
 namespace {
@@ -20,7 +20,7 @@ std::string codeOf(const std::function<void()>& action) {
 }
 
 TEST(ClientRules, ReferencesRefuseInvalidPaths) {
-  auto& db = Firestore::instance();
+  auto& db = CloudDatabase::instance();
   const char* invalidCollections[] = {"",        "/users", "users/",         "users//notes",
                                       "users/u", ".",      "users/../notes", "users/u/./x"};
   for (const char* path : invalidCollections) {
@@ -43,7 +43,7 @@ TEST(ClientRules, ReferencesRefuseInvalidPaths) {
 }
 
 TEST(ClientRules, GeneratedIdsAreTwentyLettersAndDigits) {
-  const auto items = Firestore::instance().collection("users/u/todoItems");
+  const auto items = CloudDatabase::instance().collection("users/u/todoItems");
   std::set<std::string> seen;
   std::set<char> characters;
   for (int i = 0; i < 200; ++i) {
@@ -60,7 +60,7 @@ TEST(ClientRules, GeneratedIdsAreTwentyLettersAndDigits) {
 }
 
 TEST(ClientRules, QueriesTakeOneOrderAndOneFilterWithoutPlaceholders) {
-  const auto notes = Firestore::instance().collection("users/u/notes");
+  const auto notes = CloudDatabase::instance().collection("users/u/notes");
   EXPECT_EQ(codeOf([&] { notes.orderBy("a").orderBy("b"); }), "invalid-argument");
   EXPECT_EQ(codeOf([&] { notes.where("a", 1).where("b", 2); }), "invalid-argument");
   EXPECT_EQ(codeOf([&] { notes.orderBy(""); }), "invalid-argument");
@@ -77,7 +77,7 @@ TEST(ClientRules, ExceptionsShowTheirDomainCodeAndMessage) {
 TEST(ClientRules, NothingWorksBeforeTheAppIsInitialized) {
   async::RunLoop loop;
   CloudApp::reset();
-  auto write = Firestore::instance().doc("users/u/notes/n").set(Map{{"a", 1}});
+  auto write = CloudDatabase::instance().doc("users/u/notes/n").set(Map{{"a", 1}});
   write.onComplete([](const async::Future<void>&) {});
   ASSERT_TRUE(write.isDone());
   EXPECT_EQ(codeOf([&] { write.value(); }), "failed-precondition");
@@ -92,12 +92,15 @@ TEST(ClientRules, NothingWorksBeforeTheAppIsInitialized) {
 
 TEST(ClientRules, SettingsRefuseATinyCache) {
   CloudApp::reset();
-  EXPECT_EQ(codeOf([] { Firestore::instance().setSettings({true, 1000}); }), "invalid-argument");
   EXPECT_EQ(codeOf([] {
-              Firestore::instance().setSettings({false, kCacheSizeUnlimited});
+              CloudDatabase::instance().setSettings({true, 1000});
+            }),
+            "invalid-argument");
+  EXPECT_EQ(codeOf([] {
+              CloudDatabase::instance().setSettings({false, kCacheSizeUnlimited});
             }),
             "no failure");
-  EXPECT_FALSE(Firestore::instance().settings().persistenceEnabled);
+  EXPECT_FALSE(CloudDatabase::instance().settings().persistenceEnabled);
   CloudApp::reset();
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/cloud/client/cloud_database.h"
 #include "platform/cloud/client/cloud_exception.h"
-#include "platform/cloud/client/firestore.h"
 #include "tests/support/cloud_harness.h"
 
 namespace jw::cloud {
@@ -26,7 +26,7 @@ class Database : public ::testing::Test {
   }
 
   CollectionReference notes() {
-    return Firestore::instance().collection("users/" + uid + "/notes");
+    return CloudDatabase::instance().collection("users/" + uid + "/notes");
   }
 
   std::vector<std::string> idsOf(const QuerySnapshot& snapshot) {
@@ -69,7 +69,7 @@ TEST_F(Database, SetUpdateDeleteAndGetGoThroughTheWholeStack) {
 }
 
 TEST_F(Database, AddStoresUnderAGeneratedId) {
-  const auto items = Firestore::instance().collection("users/" + uid + "/todoItems");
+  const auto items = CloudDatabase::instance().collection("users/" + uid + "/todoItems");
   const DocumentReference added = cloud.wait(items.add(Map{{"text", "milk"}, {"done", false}}));
   EXPECT_EQ(added.id().size(), 20u);
   EXPECT_EQ(added.path(), items.path() + "/" + added.id());
@@ -137,17 +137,17 @@ TEST_F(Database, PendingServerTimesReadAsNullUntilTheServerSetsThem) {
 
 TEST_F(Database, BatchesCommitAllOrNothing) {
   cloud.wait(notes().doc("n1").set(Map{{"folderId", "f"}}));
-  const auto folder = Firestore::instance().doc("users/" + uid + "/folders/f");
+  const auto folder = CloudDatabase::instance().doc("users/" + uid + "/folders/f");
   cloud.wait(folder.set(Map{{"name", "Work"}}));
 
-  auto refused = Firestore::instance().batch();
+  auto refused = CloudDatabase::instance().batch();
   refused.update(notes().doc("n1"), Map{{"folderId", nullptr}});
   refused.update(notes().doc("missing"), Map{{"folderId", nullptr}});
   refused.delete_(folder);
   EXPECT_EQ(failureOf(refused.commit()).code(), "not-found");
   EXPECT_EQ(cloud.wait(notes().get()).docs[0].data(), (Map{{"folderId", "f"}}));
 
-  auto batch = Firestore::instance().batch();
+  auto batch = CloudDatabase::instance().batch();
   batch.update(notes().doc("n1"), Map{{"folderId", nullptr}});
   batch.delete_(folder);
   cloud.wait(batch.commit());
@@ -173,10 +173,10 @@ TEST_F(Database, FailuresCarryTheCloudsCodeAndMessage) {
 }
 
 TEST_F(Database, OtherUsersDocumentsAndSignedOutAccessAreRefused) {
-  const auto foreign = Firestore::instance().collection("users/someone-else/notes");
+  const auto foreign = CloudDatabase::instance().collection("users/someone-else/notes");
   EXPECT_EQ(failureOf(foreign.doc("n").set(Map{{"a", 1}})).code(), "permission-denied");
   EXPECT_EQ(failureOf(foreign.get()).code(), "permission-denied");
-  EXPECT_EQ(failureOf(Firestore::instance().doc("elsewhere/x").set(Map{})).code(),
+  EXPECT_EQ(failureOf(CloudDatabase::instance().doc("elsewhere/x").set(Map{})).code(),
             "permission-denied");
 
   std::vector<std::string> errors;
@@ -208,7 +208,7 @@ TEST_F(Database, InvalidDocumentsFailWithInvalidArgumentBeforeAnythingIsSent) {
   const auto note = notes().doc("n");
   for (const auto& c : cases) {
     EXPECT_EQ(failureOf(note.set(Map{{"v", c.value}})).code(), "invalid-argument") << c.what;
-    auto batch = Firestore::instance().batch();
+    auto batch = CloudDatabase::instance().batch();
     batch.set(note, Map{{"ok", 1}});
     batch.update(note, Map{{"v", c.value}});
     EXPECT_EQ(failureOf(batch.commit()).code(), "invalid-argument") << c.what;
@@ -229,10 +229,10 @@ TEST_F(Database, ADocumentOverOneMebibyteIsRefused) {
 }
 
 TEST_F(Database, SettingsAreFixedOnceTheDatabaseIsInUse) {
-  Firestore::instance().setSettings({true, kCacheSizeUnlimited});
+  CloudDatabase::instance().setSettings({true, kCacheSizeUnlimited});
   cloud.wait(notes().get());
   try {
-    Firestore::instance().setSettings({false, kCacheSizeUnlimited});
+    CloudDatabase::instance().setSettings({false, kCacheSizeUnlimited});
     ADD_FAILURE() << "settings changed after use";
   } catch (const CloudException& error) {
     EXPECT_EQ(error.code(), "failed-precondition");

@@ -154,9 +154,9 @@ class WriteBatch {
 };
 
 // The default app's database client.
-class Firestore {
+class CloudDatabase {
  public:
-  static Firestore& instance();
+  static CloudDatabase& instance();
 
   // Takes effect on the native side before any later call of the client. Throws
   // CloudException: "invalid-argument" for a cache size below 1 MiB (other than
@@ -169,7 +169,7 @@ class Firestore {
   WriteBatch batch() { return WriteBatch(); }
 
  private:
-  Firestore() = default;
+  CloudDatabase() = default;
 };
 
 }  // namespace jw::cloud

@@ -1,4 +1,4 @@
-#include "platform/cloud/client/firestore.h"
+#include "platform/cloud/client/cloud_database.h"
 
 #include "platform/cloud/client/client_state.h"
 #include "platform/cloud/client/cloud_exception.h"
@@ -196,12 +196,12 @@ async::Future<void> WriteBatch::commit() {
   return commitWrites(std::move(writes_), std::move(invalid_));
 }
 
-Firestore& Firestore::instance() {
-  static Firestore firestore;
-  return firestore;
+CloudDatabase& CloudDatabase::instance() {
+  static CloudDatabase database;
+  return database;
 }
 
-void Firestore::setSettings(Settings settings) {
+void CloudDatabase::setSettings(Settings settings) {
   if (settings.cacheSizeBytes != kCacheSizeUnlimited && settings.cacheSizeBytes < 1048576) {
     invalid("The cache size must be at least 1 MiB, or kCacheSizeUnlimited");
   }
@@ -213,7 +213,7 @@ void Firestore::setSettings(Settings settings) {
   state.settings = settings;
 }
 
-Settings Firestore::settings() const {
+Settings CloudDatabase::settings() const {
   return ClientState::get().settings;
 }
 
