@@ -9,8 +9,8 @@
 
 namespace jw::cloud::backend {
 
-// The storage form of a document: a compact, self-describing binary encoding of a map that
-// keeps its keys in order. Decoding rejects malformed input with CloudError("data-loss").
+// The storage form of a document: the standard message codec's encoding of its map, which keeps
+// the keys in order. Decoding rejects malformed input with CloudError("data-loss").
 std::vector<std::uint8_t> encodeDocument(const channels::Map& data);
 channels::Map decodeDocument(std::span<const std::uint8_t> bytes);
 std::size_t encodedSize(const channels::Map& data);

@@ -5,6 +5,7 @@
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
 #include "platform/cloud/backend/paths.h"
+#include "platform/engine/channels/codec.h"
 
 namespace jw::cloud::backend {
 namespace {
@@ -64,7 +65,13 @@ void validateWrite(const Write& write) {
     return;
   }
   checkValue(write, Value(write.data), false);
-  if (encodedSize(write.data) > kMaxDocumentBytes) {
+  std::size_t size = 0;
+  try {
+    size = encodedSize(write.data);
+  } catch (const channels::CodecError& error) {
+    invalid(write, error.what());  // text that is not UTF-8
+  }
+  if (size > kMaxDocumentBytes) {
     invalid(write, "the document is larger than 1 MiB");
   }
 }

@@ -71,6 +71,15 @@ class Writer {
  public:
   Bytes take() { return std::move(out_); }
 
+  void map(const Map& m, std::size_t depth) {
+    byte(kMap);
+    size(m.size());
+    for (const auto& [key, item] : m) {
+      text(key);
+      value(item, depth + 1);
+    }
+  }
+
   void value(const Value& v, std::size_t depth) {
     if (depth > kMaxNestingDepth) {
       throw CodecError("nesting deeper than " + std::to_string(kMaxNestingDepth));
@@ -107,12 +116,7 @@ class Writer {
         }
         break;
       case Value::Kind::map:
-        byte(kMap);
-        size(v.asMap().size());
-        for (const auto& [key, item] : v.asMap()) {
-          text(key);
-          value(item, depth + 1);
-        }
+        map(v.asMap(), depth);
         break;
       case Value::Kind::timestamp:
         byte(kTimestamp);
@@ -271,6 +275,12 @@ CodecError::CodecError(const std::string& message) : std::runtime_error(message)
 Bytes encode(const Value& value) {
   Writer writer;
   writer.value(value, 0);
+  return writer.take();
+}
+
+Bytes encode(const Map& map) {
+  Writer writer;
+  writer.map(map, 0);
   return writer.take();
 }
 

@@ -23,6 +23,8 @@ class CodecError : public std::runtime_error {
 inline constexpr std::size_t kMaxNestingDepth = 64;
 
 Bytes encode(const Value& value);
+// The encoding of Value(map), without copying the map into a value first.
+Bytes encode(const Map& map);
 // Throws CodecError for a truncated or over-long message, an unknown type byte, a size beyond
 // the remaining bytes, invalid UTF-8, a repeated map key or nesting deeper than
 // kMaxNestingDepth.

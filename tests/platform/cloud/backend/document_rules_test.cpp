@@ -6,6 +6,7 @@
 
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
+#include "platform/engine/channels/codec.h"
 
 namespace jw::cloud::backend {
 namespace {
@@ -46,13 +47,9 @@ TEST(DocumentCodecTest, MalformedBytesFailWithDataLoss) {
   auto trailing = good;
   trailing.push_back(0);
   bad.push_back(trailing);
-  bad.push_back({1, 1, 'k', 0x7f});                           // unknown tag
-  bad.push_back({0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f});  // absurd length
-  std::vector<std::uint8_t> deep;
-  for (int i = 0; i < 10000; ++i) {
-    deep.insert(deep.end(), {1, 1, 'k', 8});
-  }
-  bad.push_back(deep);  // nesting that would exhaust the stack
+  bad.push_back({0x7f});                                     // unknown type byte
+  bad.push_back({8, 0xff, 0xff, 0xff, 0x7f});                // a map claiming 2^31 entries
+  bad.push_back(channels::encode(channels::Value(List{})));  // valid, but not a map
   for (std::size_t i = 0; i < bad.size(); ++i) {
     try {
       decodeDocument(bad[i]);
