@@ -30,17 +30,17 @@ std::string words(std::mt19937& random, std::size_t characters) {
   return text;
 }
 
-// 10,000 notes read from documents, as the notes stream makes them: a title, a body of about
-// 500 characters, 3 tags and 5 entries each; the word "zeppelin" is hidden in the body of every
-// thousandth note. With `accented`, every body also holds a word with a non-ASCII letter, which
-// takes the search the long way round (lowering the whole body).
-NoteList makeNotes(bool accented) {
+// `count` notes (10,000 unless said) read from documents, as the notes stream makes them: a title,
+// a body of about 500 characters, 3 tags and 5 entries each; the word "zeppelin" is hidden in the
+// body of every thousandth note. With `accented`, every body also holds a word with a non-ASCII
+// letter, which takes the search the long way round (lowering the whole body).
+NoteList makeNotes(bool accented, int count = 10'000) {
   using jw::channels::List;
   using jw::channels::Map;
   std::mt19937 random(42);
   std::vector<Note> notes;
-  notes.reserve(10'000);
-  for (int i = 0; i < 10'000; ++i) {
+  notes.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
     std::string body = words(random, 500);
     if (i % 1000 == 0) {
       body.insert(body.size() / 2, " Zeppelin ");
@@ -90,6 +90,20 @@ void BM_FilterFewMatchesInAccentedNotes(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK(BM_FilterFewMatchesInAccentedNotes)->Unit(benchmark::kMillisecond);
+
+// A folder small enough to stay in the processor's caches: the cost of scanning, without the
+// waits on memory that dominate the large list.
+void BM_FilterFewMatchesInCachedFolder(benchmark::State& state) {
+  static const NoteList notes = makeNotes(false, 300);
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const NoteList result = SearchService::filter(notes, "zeppelin");
+    found = result->size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FilterFewMatchesInCachedFolder)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace jotwell

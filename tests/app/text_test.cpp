@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <random>
@@ -124,6 +125,51 @@ TEST(LowerCaseFinderTest, AgreesWithSearchingTheLoweredText) {
     }
   }
   EXPECT_GT(found, 1000);  // the cases exercise both outcomes
+}
+
+// The finder scans ASCII needles in blocks of sixteen positions, with short texts, block edges,
+// needles longer than a block and text beyond ASCII each handled apart: every piece is placed at
+// every position of texts of every length up to five blocks.
+TEST(LowerCaseFinderTest, AgreesAtEveryPlaceInTexts) {
+  const std::string needles[] = {"k",
+                                 "kx",
+                                 "[k]",
+                                 "kettle",
+                                 "kettle and bottle",
+                                 "kettle and bottles",
+                                 "kettle and bottles of ink"};
+  for (const std::string& needle : needles) {
+    std::string capitals = needle;
+    std::string flipped = needle;  // each byte with bit 0x20 flipped: '[' becomes '{'
+    for (std::size_t i = 0; i < needle.size(); ++i) {
+      capitals[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(needle[i])));
+      flipped[i] = static_cast<char>(needle[i] ^ 0x20);
+    }
+    // Lower-case to the needle: a Kelvin sign for its first or its last k.
+    const std::string kelvin = "\u212A" + needle.substr(1);
+    const std::string kelvinLast = capitals.substr(0, capitals.rfind('K')) + "\u212A" +
+                                   capitals.substr(capitals.rfind('K') + 1);
+    const std::string pieces[] = {capitals,
+                                  flipped,
+                                  kelvin,
+                                  kelvinLast,
+                                  "\u00E9" + capitals,
+                                  capitals.substr(0, capitals.size() - 1),  // one short
+                                  "\u00C9",
+                                  "\xFF"};
+    LowerCaseFinder finder(needle);
+    for (std::size_t length = 0; length <= 80; ++length) {
+      const std::string filler(length, 'x');
+      for (std::size_t at = 0; at <= length; ++at) {
+        for (const std::string& piece : pieces) {
+          const std::string text = filler.substr(0, at) + piece + filler.substr(at);
+          const bool expected = toLowerCase(text).find(needle) != std::string::npos;
+          ASSERT_EQ(finder.foundIn(text), expected)
+              << "needle \"" << needle << "\" in \"" << text << '"';
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
