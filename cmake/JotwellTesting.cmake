@@ -20,6 +20,12 @@ endif()
 
 add_library(jw_test_main STATIC ${CMAKE_CURRENT_LIST_DIR}/../tests/support/test_main.cpp)
 target_link_libraries(jw_test_main PUBLIC ${JW_GTEST_LIBS})
+# Parsing the test framework's headers is a large share of every test file's compile time: one
+# precompiled header, shared by every test executable of the build.
+# The executables reusing it must compile with its flags, so neither adds -fPIC/-fPIE (the
+# compiler's own default applies to both).
+target_precompile_headers(jw_test_main PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+set_target_properties(jw_test_main PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 
 function(jw_add_test name)
   cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -34,6 +40,8 @@ function(jw_add_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} jw_test_main)
+  target_precompile_headers(${name} REUSE_FROM jw_test_main)
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
 endfunction()

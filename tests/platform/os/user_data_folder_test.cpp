@@ -25,7 +25,8 @@ TEST(SanitizePathComponentTest, MakesAPartSafeAsAWindowsFileName) {
       {as, as.substr(0, 255)},
       {std::string(254, 'a') + grinning, std::string(254, 'a')},
       {std::string(253, 'a') + grinning + "b", std::string(253, 'a') + grinning},
-      {std::string(250, 'a') + "     x", std::string(250, 'a')},  // cut, then trimmed
+      // cut, then trimmed (append, not +: g++ 12 warns falsely about + with a literal here)
+      {std::string(250, 'a').append("     x"), std::string(250, 'a')},
   };
   for (const auto& [part, expected] : cases) {
     EXPECT_EQ(sanitizePathComponent(part), expected) << part;
