@@ -43,11 +43,14 @@ bool Map::erase(std::string_view key) {
   return true;
 }
 
-bool Map::operator==(const Map& other) const { return entries_ == other.entries_; }
+bool Map::operator==(const Map& other) const {
+  return entries_ == other.entries_;
+}
 
 bool Value::operator==(const Value& other) const {
   if (isDouble() && other.isDouble()) {
-    return std::bit_cast<std::uint64_t>(asDouble()) == std::bit_cast<std::uint64_t>(other.asDouble());
+    return std::bit_cast<std::uint64_t>(asDouble()) ==
+           std::bit_cast<std::uint64_t>(other.asDouble());
   }
   return storage_ == other.storage_;
 }

@@ -70,7 +70,18 @@ class Value {
   // In this order: the kinds' indexes are part of the API (see kind()).
   using Storage = std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, Bytes, List,
                                Map, Timestamp, ServerTimestamp>;
-  enum class Kind { null, boolean, integer, real, text, bytes, list, map, timestamp, serverTimestamp };
+  enum class Kind {
+    null,
+    boolean,
+    integer,
+    real,
+    text,
+    bytes,
+    list,
+    map,
+    timestamp,
+    serverTimestamp
+  };
 
   Value() : storage_(nullptr) {}
   Value(std::nullptr_t) : storage_(nullptr) {}
