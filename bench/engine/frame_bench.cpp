@@ -83,16 +83,21 @@ void drawLines(raster::Canvas& canvas, const std::vector<text::Paragraph>& lines
   }
 }
 
+// One whole frame: the background, the cards, then the text over them.
+void drawFrame(raster::Bitmap& frame, const std::vector<text::Paragraph>& lines,
+               text::GlyphCache& cache) {
+  frame.fill(raster::Color{0xFFFFFFFF});
+  raster::Canvas canvas(frame);
+  drawCards(canvas);
+  drawLines(canvas, lines, cache);
+}
+
 void BM_FrameCold(benchmark::State& state) {
   raster::Bitmap frame(kWidth, kHeight);
   resources();
   for (auto _ : state) {
-    frame.fill(raster::Color{0xFFFFFFFF});
-    raster::Canvas canvas(frame);
     text::GlyphCache cache;
-    const std::vector<text::Paragraph> lines = layOutLines();
-    drawCards(canvas);
-    drawLines(canvas, lines, cache);
+    drawFrame(frame, layOutLines(), cache);
     benchmark::DoNotOptimize(frame.data());
   }
 }
@@ -108,10 +113,7 @@ void BM_FrameWarm(benchmark::State& state) {
   }
   const std::size_t warmUpMisses = cache.misses();
   for (auto _ : state) {
-    frame.fill(raster::Color{0xFFFFFFFF});
-    raster::Canvas canvas(frame);
-    drawCards(canvas);
-    drawLines(canvas, lines, cache);
+    drawFrame(frame, lines, cache);
     benchmark::DoNotOptimize(frame.data());
   }
   // Misses of the timed frames only (the warm-up frame fills the cache): 0 when every glyph hits.

@@ -64,8 +64,8 @@ NoteList makeNotes(bool accented, int count = 10'000) {
   return std::make_shared<const std::vector<Note>>(std::move(notes));
 }
 
-void BM_FilterFewMatches(benchmark::State& state, const char* query) {
-  static const NoteList notes = makeNotes(false);
+// Times filter() over `notes` and reports how many notes the query found.
+void runFilter(benchmark::State& state, const NoteList& notes, const char* query) {
   std::size_t found = 0;
   for (auto _ : state) {
     const NoteList result = SearchService::filter(notes, query);
@@ -75,19 +75,18 @@ void BM_FilterFewMatches(benchmark::State& state, const char* query) {
   state.counters["found"] = static_cast<double>(found);
 }
 
+void BM_FilterFewMatches(benchmark::State& state, const char* query) {
+  static const NoteList notes = makeNotes(false);
+  runFilter(state, notes, query);
+}
+
 BENCHMARK_CAPTURE(BM_FilterFewMatches, word, "zeppelin")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterFewMatches, capitals, "  ZEPPELIN ")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilterFewMatches, none, "qx")->Unit(benchmark::kMillisecond);
 
 void BM_FilterFewMatchesInAccentedNotes(benchmark::State& state) {
   static const NoteList notes = makeNotes(true);
-  std::size_t found = 0;
-  for (auto _ : state) {
-    const NoteList result = SearchService::filter(notes, "zeppelin");
-    found = result->size();
-    benchmark::DoNotOptimize(result);
-  }
-  state.counters["found"] = static_cast<double>(found);
+  runFilter(state, notes, "zeppelin");
 }
 BENCHMARK(BM_FilterFewMatchesInAccentedNotes)->Unit(benchmark::kMillisecond);
 
@@ -95,13 +94,7 @@ BENCHMARK(BM_FilterFewMatchesInAccentedNotes)->Unit(benchmark::kMillisecond);
 // waits on memory that dominate the large list.
 void BM_FilterFewMatchesInCachedFolder(benchmark::State& state) {
   static const NoteList notes = makeNotes(false, 300);
-  std::size_t found = 0;
-  for (auto _ : state) {
-    const NoteList result = SearchService::filter(notes, "zeppelin");
-    found = result->size();
-    benchmark::DoNotOptimize(result);
-  }
-  state.counters["found"] = static_cast<double>(found);
+  runFilter(state, notes, "zeppelin");
 }
 BENCHMARK(BM_FilterFewMatchesInCachedFolder)->Unit(benchmark::kMicrosecond);
 
