@@ -8,9 +8,14 @@
 namespace jw::engine {
 namespace {
 
-// The size of the first callbacks table version: a table that claims to be version 1 must hold
-// at least this much.
-constexpr std::uint32_t version1Size = sizeof(JwAppCallbacks);
+// The least size of a callbacks table of each version this engine knows: a table must hold at
+// least the entries of the version it claims.
+constexpr std::uint32_t version1Size = offsetof(JwAppCallbacks, close_requested);
+constexpr std::uint32_t version2Size = sizeof(JwAppCallbacks);
+
+std::uint32_t leastSize(std::uint32_t version) {
+  return version == 1 ? version1Size : version2Size;
+}
 
 JwAppCallbacks negotiate(JwAppEntry entry, const JwEngineApi& api, std::string_view entryName) {
   JwAppCallbacks callbacks{};
@@ -24,14 +29,15 @@ JwAppCallbacks negotiate(JwAppEntry entry, const JwEngineApi& api, std::string_v
   if (result != JW_OK) {
     throw ModuleError("app module entry " + name + " failed with code " + std::to_string(result));
   }
-  if (callbacks.version != JW_APP_CALLBACKS_VERSION) {
+  if (callbacks.version < 1 || callbacks.version > JW_APP_CALLBACKS_VERSION) {
     throw ModuleError("app module callbacks version " + std::to_string(callbacks.version) +
-                      " is not supported (this engine knows version " +
+                      " is not supported (this engine knows versions 1 to " +
                       std::to_string(JW_APP_CALLBACKS_VERSION) + ")");
   }
-  if (callbacks.size < version1Size || callbacks.size > sizeof(JwAppCallbacks)) {
+  const std::uint32_t least = leastSize(callbacks.version);
+  if (callbacks.size < least || callbacks.size > sizeof(JwAppCallbacks)) {
     throw ModuleError("app module callbacks table has size " + std::to_string(callbacks.size) +
-                      ", expected " + std::to_string(version1Size));
+                      ", expected " + std::to_string(least));
   }
   return callbacks;
 }
@@ -122,6 +128,14 @@ void AppSession::beginFrame(std::int64_t frameTimeMicros) {
   if (has<&JwAppCallbacks::begin_frame>()) {
     callbacks_.begin_frame(callbacks_.user, frameTimeMicros);
   }
+}
+
+bool AppSession::closeRequested() {
+  if (!has<&JwAppCallbacks::close_requested>()) {
+    return false;
+  }
+  callbacks_.close_requested(callbacks_.user);
+  return true;
 }
 
 void AppSession::fontsChanged() {

@@ -43,6 +43,9 @@ class AppSession {
   void brightnessChanged(std::uint32_t brightness);
   void beginFrame(std::int64_t frameTimeMicros);
   void fontsChanged();
+  // Tells the application that the user asked to close the window; false when it has no
+  // callback for that (the window should then close at once).
+  bool closeRequested();
 
  private:
   AppSession(std::optional<SharedLibrary> library, const JwAppCallbacks& callbacks);

@@ -66,6 +66,10 @@ class Engine {
   virtual WindowMetrics windowMetrics() const = 0;
   virtual Brightness platformBrightness() const = 0;
   virtual const AssetFolder& assets() const = 0;
+
+  // The application's answer to a close request, or its own decision: the window closes once
+  // the loop runs again, never within this call.
+  virtual void closeWindow() = 0;
 };
 
 }  // namespace jw::engine

@@ -202,6 +202,13 @@ JwResult findAsset(JwEngine* engine, const char* name, JwDataSink sink, void* us
   });
 }
 
+void closeWindow(JwEngine* engine) {
+  guarded([&] {
+    of(engine).closeWindow();
+    return JW_OK;
+  });
+}
+
 }  // namespace
 
 EngineApiTable::EngineApiTable(Engine& engine) {
@@ -229,6 +236,7 @@ EngineApiTable::EngineApiTable(Engine& engine) {
   api_.get_window_metrics = getWindowMetrics;
   api_.platform_brightness = platformBrightness;
   api_.find_asset = findAsset;
+  api_.close_window = closeWindow;
   setParagraphFunctions(api_);
 }
 

@@ -10,6 +10,13 @@
  * is read only up to its `size`; a record the application hands the engine to fill in (metrics,
  * paragraph metrics) carries the size the application allocated, and the engine writes no more.
  *
+ * Closing the window: when the user asks to close it, the engine calls `close_requested` and
+ * leaves the window open. The application answers with `close_window`, at once or once the work
+ * it must not lose is durable (an editor's save, say). Without an answer within
+ * JW_CLOSE_TIMEOUT_US the engine closes the window itself; an application without the callback
+ * has its window closed at once. The engine's table and the callbacks table of version 1 have
+ * neither entry.
+ *
  * Threads: every function and callback runs on the engine's event loop, except `post_task` and
  * `send_reply`, which may be called from any thread.
  *
@@ -32,9 +39,14 @@ extern "C" {
 #define JW_APP_EXPORT __attribute__((visibility("default")))
 #endif
 
-#define JW_ENGINE_API_VERSION 1u
-#define JW_APP_CALLBACKS_VERSION 1u
+/* Version 2 added `close_window` to the engine's table and `close_requested` to the callbacks.
+ * Each side accepts the other's version 1 table. */
+#define JW_ENGINE_API_VERSION 2u
+#define JW_APP_CALLBACKS_VERSION 2u
 #define JW_APP_ENTRY_NAME "jw_app_main"
+
+/* How long the engine waits for `close_window` after `close_requested`: 5 seconds. */
+#define JW_CLOSE_TIMEOUT_US 5000000
 
 /* Results. */
 typedef int32_t JwResult;
@@ -357,6 +369,11 @@ typedef struct JwEngineApi {
    * the sink. JW_ERROR_NOT_FOUND when there is no such file; JW_ERROR_INVALID_ARGUMENT for a
    * name that is absolute or leaves the folder. */
   JwResult (*find_asset)(JwEngine* engine, const char* name, JwDataSink sink, void* user);
+
+  /* Version 2. Closes the window, which ends the engine and the program: the answer to
+   * `close_requested`, or the application's own decision. The window closes after the call
+   * returns, once the event loop runs; a second call changes nothing. */
+  void (*close_window)(JwEngine* engine);
 } JwEngineApi;
 
 /* What the application offers the engine. Null entries are not called. */
@@ -383,6 +400,11 @@ typedef struct JwAppCallbacks {
   void (*begin_frame)(void* user, int64_t frame_time_us);
   /* Installed fonts changed: text needs laying out again. */
   void (*fonts_changed)(void* user);
+
+  /* Version 2. The user asked to close the window; it stays open until the application calls
+   * `close_window` or JW_CLOSE_TIMEOUT_US has passed. Further requests while one is pending are
+   * not delivered. */
+  void (*close_requested)(void* user);
 } JwAppCallbacks;
 
 /* The module's entry. `callbacks` arrives zeroed but for `size`, the bytes the engine provides:

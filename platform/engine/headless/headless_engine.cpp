@@ -47,7 +47,8 @@ HeadlessEngine::HeadlessEngine(HeadlessOptions options)
               }),
       metrics_(metricsFor(options.logicalWidth, options.logicalHeight, options.devicePixelRatio)),
       brightness_(options.brightness),
-      frame_(metrics_.physicalWidth, metrics_.physicalHeight) {}
+      frame_(metrics_.physicalWidth, metrics_.physicalHeight),
+      close_(loop_, std::chrono::microseconds(JW_CLOSE_TIMEOUT_US), [] {}) {}
 
 // The application goes first, while everything it may still call is there.
 HeadlessEngine::~HeadlessEngine() {
@@ -144,6 +145,10 @@ void HeadlessEngine::reloadFonts() {
 
 void HeadlessEngine::forceRedraw() {
   frames_.request();
+}
+
+void HeadlessEngine::requestClose() {
+  loop_.post([this] { close_.request([this] { return app_ && app_->closeRequested(); }); });
 }
 
 void HeadlessEngine::submitFrame(std::span<const std::uint8_t> displayList,

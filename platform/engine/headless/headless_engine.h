@@ -8,6 +8,7 @@
 
 #include "platform/async/run_loop.h"
 #include "platform/engine/abi/app_session.h"
+#include "platform/engine/abi/close_request.h"
 #include "platform/engine/abi/engine.h"
 #include "platform/engine/abi/engine_api.h"
 #include "platform/engine/channels/in_process_messenger.h"
@@ -76,6 +77,13 @@ class HeadlessEngine final : public Engine {
   void reloadFonts();
   // Asks the application for a frame, as an uncovered window does.
   void forceRedraw();
+  // The user asks to close the window, as its close button does: the application is told and
+  // answers with close_window; without an answer within JW_CLOSE_TIMEOUT_US of the clock, or
+  // without an application that takes close requests, the window closes anyway.
+  void requestClose();
+  bool closeRequestPending() const { return close_.pending(); }
+  // The window closed: it draws on, but a program would now end.
+  bool windowClosed() const { return close_.closed(); }
 
   // The last frame drawn, of the window's physical size.
   const raster::Bitmap& frame() const { return frame_; }
@@ -102,6 +110,7 @@ class HeadlessEngine final : public Engine {
   WindowMetrics windowMetrics() const override { return metrics_; }
   Brightness platformBrightness() const override { return brightness_; }
   const AssetFolder& assets() const override { return assets_; }
+  void closeWindow() override { close_.answer(); }
 
  private:
   void start(std::unique_ptr<AppSession> app);
@@ -125,6 +134,7 @@ class HeadlessEngine final : public Engine {
   std::optional<std::string> clipboard_;
   CursorKind cursor_ = CursorKind::basic;
   std::optional<raster::IRect> textInputRect_;
+  CloseRequest close_;
   EngineApiTable table_{*this};
   std::unique_ptr<AppSession> app_;
 };

@@ -51,6 +51,8 @@ TEST_F(EngineApiTest, TableHeaderDescribesThisEngine) {
   EXPECT_EQ(api.version, JW_ENGINE_API_VERSION);
   EXPECT_EQ(api.size, sizeof(JwEngineApi));
   EXPECT_EQ(api.argument_count, 0u);
+  api.close_window(self);
+  EXPECT_EQ(engine.closeCalls, 1);
 }
 
 TEST_F(EngineApiTest, TimersRunOnTheEngineClockAndCanBeCancelled) {
@@ -246,6 +248,7 @@ TEST_F(EngineApiTest, SessionDeliversToTheCallbacksTheAppSet) {
   // Left out by the application: nothing happens.
   session->beginFrame(0);
   session->pointerEvent(JwPointerEvent{});
+  EXPECT_FALSE(session->closeRequested());
   session.reset();
   EXPECT_THAT(got, ElementsAre("run", "key " + std::to_string(JW_KEY_ENTER), "key 97", "chars a"));
 

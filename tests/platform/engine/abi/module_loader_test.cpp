@@ -96,9 +96,9 @@ TEST_F(ModuleLoaderTest, RefusesWithAClearError) {
       {missing, "", "module not found: " + missing},
       {modulePath(), "jw_no_such_entry", "entry not found: jw_no_such_entry"},
       {modulePath(), "jw_app_main_future",
-       "app module callbacks version 2 is not supported (this engine knows version 1)"},
+       "app module callbacks version 3 is not supported (this engine knows versions 1 to 2)"},
       {modulePath(), "jw_app_main_needs_newer_engine",
-       "app module does not support engine table version 1"},
+       "app module does not support engine table version 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

@@ -45,8 +45,10 @@ class RecordingEngine final : public Engine {
   WindowMetrics windowMetrics() const override { return metrics; }
   Brightness platformBrightness() const override { return brightness; }
   const AssetFolder& assets() const override { return assetFolder; }
+  void closeWindow() override { ++closeCalls; }
 
   int frameRequests = 0;
+  int closeCalls = 0;
   std::vector<Frame> frames;
   std::optional<std::string> clipboard;
   CursorKind cursor = CursorKind::basic;

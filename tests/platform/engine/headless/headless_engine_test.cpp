@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/async/errors.h"
@@ -190,6 +192,83 @@ TEST_F(HeadlessEngineTest, AListThatDoesNotDecodeLeavesTheFrame) {
             JW_ERROR_INVALID_ARGUMENT);
   EXPECT_EQ(engine.framesDrawn(), 1);
   EXPECT_EQ(engine.frame().pixel(0, 0), blue);
+}
+
+TEST_F(HeadlessEngineTest, TheAppAnswersACloseRequest) {
+  using std::chrono::milliseconds;
+  struct Case {
+    const char* name;
+    std::optional<milliseconds> answerAfter;  // none: the app never answers
+    milliseconds closedAfter;
+  };
+  const milliseconds limit =
+      std::chrono::duration_cast<milliseconds>(std::chrono::microseconds(JW_CLOSE_TIMEOUT_US));
+  const Case cases[] = {
+      {"at once", milliseconds(0), milliseconds(0)},
+      {"after its save", milliseconds(1200), milliseconds(1200)},
+      {"never", std::nullopt, limit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingApp app;
+    HeadlessEngine engine(small());
+    engine.runApp(test::RecordingApp::entry);
+    app.onCloseRequested = [&] {
+      if (c.answerAfter) {
+        engine.loop().startTimer(*c.answerAfter, [&] { app.closeWindow(); });
+      }
+    };
+    const async::TimePoint start = engine.runLoop().now();
+    engine.requestClose();
+    engine.runLoop().runUntilIdle();
+    EXPECT_EQ(engine.windowClosed(), c.closedAfter == milliseconds(0));
+    if (c.closedAfter > milliseconds(0)) {
+      engine.runLoop().advance(c.closedAfter - milliseconds(1));
+      EXPECT_TRUE(engine.closeRequestPending());
+      EXPECT_FALSE(engine.windowClosed());
+      engine.runLoop().advance(milliseconds(1));
+    }
+    EXPECT_TRUE(engine.windowClosed());
+    EXPECT_FALSE(engine.closeRequestPending());
+    EXPECT_LE(engine.runLoop().now() - start, limit);
+    EXPECT_THAT(app.log, ElementsAre("run", "close requested"));
+  }
+}
+
+TEST_F(HeadlessEngineTest, ARequestWhileOneIsPendingIsNotDelivered) {
+  engine.requestClose();
+  engine.requestClose();
+  engine.runLoop().runUntilIdle();
+  EXPECT_THAT(app.log, ElementsAre("close requested"));
+  // The app may close from within the callback; closing happens on a later turn of the loop.
+  app.onCloseRequested = [&] { app.closeWindow(); };
+  app.closeWindow();
+  EXPECT_FALSE(engine.windowClosed());
+  engine.runLoop().runUntilIdle();
+  EXPECT_TRUE(engine.windowClosed());
+  engine.requestClose();
+  engine.runLoop().advance(std::chrono::microseconds(JW_CLOSE_TIMEOUT_US));
+  EXPECT_THAT(app.log, ElementsAre("close requested"));
+}
+
+TEST(HeadlessCloseTest, AnAppThatCannotBeAskedIsClosedAtOnce) {
+  // A callbacks table of version 1 has no close callback; so has no app at all.
+  for (const bool withApp : {true, false}) {
+    SCOPED_TRACE(withApp);
+    test::RecordingApp app;
+    app.tableVersion = 1;
+    HeadlessOptions options;
+    options.logicalWidth = 40;
+    options.logicalHeight = 30;
+    HeadlessEngine engine(options);
+    if (withApp) {
+      engine.runApp(test::RecordingApp::entry);
+    }
+    engine.requestClose();
+    engine.runLoop().runUntilIdle();
+    EXPECT_TRUE(engine.windowClosed());
+    EXPECT_EQ(app.log, withApp ? std::vector<std::string>{"run"} : std::vector<std::string>{});
+  }
 }
 
 TEST_F(HeadlessEngineTest, StoppingTheAppEndsDelivery) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -59,6 +60,17 @@ class RecordingApp {
       }
     };
     callbacks->fonts_changed = [](void* user) { self(user).log.push_back("fonts"); };
+    callbacks->close_requested = [](void* user) {
+      RecordingApp& app = self(user);
+      app.log.push_back("close requested");
+      if (app.onCloseRequested) {
+        app.onCloseRequested();
+      }
+    };
+    if (current->tableVersion == 1) {
+      callbacks->version = 1;
+      callbacks->size = offsetof(JwAppCallbacks, close_requested);
+    }
     return JW_OK;
   }
 
@@ -66,11 +78,15 @@ class RecordingApp {
     return api->submit_frame(api->engine, list.bytes().data(), list.bytes().size(), damage);
   }
   void requestFrame() const { api->request_frame(api->engine); }
+  void closeWindow() const { api->close_window(api->engine); }
 
   const JwEngineApi* api = nullptr;
   std::vector<std::string> log;
   std::vector<std::int64_t> frameTimes;
   std::function<void()> onFrame;
+  std::function<void()> onCloseRequested;
+  // The callbacks table the entry fills in: 1 leaves out what came later.
+  std::uint32_t tableVersion = JW_APP_CALLBACKS_VERSION;
 
  private:
   static RecordingApp& self(void* user) { return *static_cast<RecordingApp*>(user); }
