@@ -4,12 +4,8 @@
 #include <utility>
 
 #include "platform/engine/abi/paragraph_functions.h"
+#include "platform/engine/abi/reply_handle.h"
 #include "platform/engine/abi/table_support.h"
-
-// A pending reply, handed to the application as an opaque handle.
-struct JwReplyHandle {
-  jw::channels::BinaryReply reply;
-};
 
 namespace jw::engine {
 namespace {

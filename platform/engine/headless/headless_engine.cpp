@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/async/errors.h"
-#include "platform/engine/raster/display_list.h"
 #include "platform/engine/raster/png.h"
 
 namespace jw::engine {
@@ -47,7 +46,7 @@ HeadlessEngine::HeadlessEngine(HeadlessOptions options)
               }),
       metrics_(metricsFor(options.logicalWidth, options.logicalHeight, options.devicePixelRatio)),
       brightness_(options.brightness),
-      frame_(metrics_.physicalWidth, metrics_.physicalHeight),
+      surface_(metrics_.physicalWidth, metrics_.physicalHeight),
       close_(loop_, std::chrono::microseconds(JW_CLOSE_TIMEOUT_US), [] {}) {}
 
 // The application goes first, while everything it may still call is there.
@@ -122,10 +121,7 @@ void HeadlessEngine::setWindowSize(int logicalWidth, int logicalHeight, double d
     return;
   }
   metrics_ = metrics;
-  if (frame_.width() != metrics.physicalWidth || frame_.height() != metrics.physicalHeight) {
-    frame_ = raster::Bitmap(metrics.physicalWidth, metrics.physicalHeight);
-    frameIsBlank_ = true;
-  }
+  surface_.resize(metrics.physicalWidth, metrics.physicalHeight);
   deliverLater([record = toRecord(metrics)](AppSession& app) { app.metricsChanged(record); });
 }
 
@@ -153,22 +149,11 @@ void HeadlessEngine::requestClose() {
 
 void HeadlessEngine::submitFrame(std::span<const std::uint8_t> displayList,
                                  std::optional<raster::IRect> damage) {
-  const std::optional<raster::DisplayList> list = raster::DisplayList::fromBytes(displayList);
-  if (!list) {
-    throw std::invalid_argument("the display list does not decode");
-  }
-  const raster::ReplayContext context{&paragraphs_, nullptr};
-  if (!damage || frameIsBlank_) {
-    list->paint(frame_, context);
-  } else if (const raster::IRect area = damage->intersected(frame_.bounds()); !area.isEmpty()) {
-    list->repaint(frame_, area, context);
-  }
-  frameIsBlank_ = false;
-  ++framesDrawn_;
+  surface_.draw(displayList, damage, raster::ReplayContext{&paragraphs_, nullptr});
 }
 
 bool HeadlessEngine::writePng(const std::filesystem::path& file) const {
-  return raster::writePng(frame_, file);
+  return raster::writePng(surface_.pixels(), file);
 }
 
 }  // namespace jw::engine

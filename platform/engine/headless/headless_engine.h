@@ -11,9 +11,9 @@
 #include "platform/engine/abi/close_request.h"
 #include "platform/engine/abi/engine.h"
 #include "platform/engine/abi/engine_api.h"
+#include "platform/engine/abi/frame_surface.h"
 #include "platform/engine/channels/in_process_messenger.h"
 #include "platform/engine/headless/frame_scheduler.h"
-#include "platform/engine/raster/bitmap.h"
 
 namespace jw::engine {
 
@@ -86,8 +86,8 @@ class HeadlessEngine final : public Engine {
   bool windowClosed() const { return close_.closed(); }
 
   // The last frame drawn, of the window's physical size.
-  const raster::Bitmap& frame() const { return frame_; }
-  int framesDrawn() const { return framesDrawn_; }
+  const raster::Bitmap& frame() const { return surface_.pixels(); }
+  int framesDrawn() const { return surface_.framesDrawn(); }
   bool writePng(const std::filesystem::path& file) const;
   CursorKind cursor() const { return cursor_; }
   std::optional<raster::IRect> textInputRect() const { return textInputRect_; }
@@ -127,10 +127,7 @@ class HeadlessEngine final : public Engine {
   FrameScheduler frames_;
   WindowMetrics metrics_;
   Brightness brightness_;
-  raster::Bitmap frame_;
-  // The buffer was just made: the next frame draws everything whatever its damage.
-  bool frameIsBlank_ = true;
-  int framesDrawn_ = 0;
+  FrameSurface surface_;
   std::optional<std::string> clipboard_;
   CursorKind cursor_ = CursorKind::basic;
   std::optional<raster::IRect> textInputRect_;
