@@ -1,7 +1,9 @@
-# jw_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>] [NATIVE_ONLY] [WINDOWS_ONLY])
+# jw_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>] [NATIVE_ONLY] [WINDOWS_ONLY]
+#             [NEEDS_DISPLAY])
 #
 # One GoogleTest executable per call, registered as one ctest test carrying the area's label.
-# In the windows build the test runs through CMAKE_CROSSCOMPILING_EMULATOR (Wine).
+# In the windows build the test runs through CMAKE_CROSSCOMPILING_EMULATOR (Wine); with
+# NEEDS_DISPLAY (tests that open windows) on a private virtual X display (cmake/with-xvfb).
 if(WIN32)
   if(NOT TARGET gtest)
     set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -28,7 +30,7 @@ target_precompile_headers(jw_test_main PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 set_target_properties(jw_test_main PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 
 function(jw_add_test name)
-  cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY;NEEDS_DISPLAY" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(T_NATIVE_ONLY AND WIN32)
     return()
   endif()
@@ -42,6 +44,11 @@ function(jw_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} jw_test_main)
   target_precompile_headers(${name} REUSE_FROM jw_test_main)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  if(T_NEEDS_DISPLAY)
+    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/with-xvfb
+             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_brief=1)
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  endif()
   set_tests_properties(${name} PROPERTIES LABELS "${T_LABEL}" TIMEOUT 600)
 endfunction()

@@ -1,0 +1,24 @@
+#include "debug_console.h"
+
+#include <windows.h>
+
+#include <io.h>
+#include <cstdio>
+#include <iostream>
+
+#include "platform/engine/win32/jw_windows_engine.h"
+
+void OpenDebugConsole() {
+  if (!AllocConsole()) {
+    return;
+  }
+  FILE* unused = nullptr;
+  if (freopen_s(&unused, "CONOUT$", "w", stdout) != 0) {
+    _dup2(_fileno(stdout), 1);
+  }
+  if (freopen_s(&unused, "CONOUT$", "w", stderr) != 0) {
+    _dup2(_fileno(stdout), 2);
+  }
+  std::ios::sync_with_stdio();
+  jw_resync_output_streams();
+}
