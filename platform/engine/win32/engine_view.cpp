@@ -259,6 +259,17 @@ LRESULT CALLBACK EngineView::procedure(HWND window, UINT message, WPARAM wparam,
   return self->handle(message, wparam, lparam);
 }
 
+void EngineView::clientChanged() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  if (client.right <= 0 || client.bottom <= 0) {
+    return;  // minimised: the last frame stays as it is
+  }
+  width_ = client.right;
+  height_ = client.bottom;
+  delegate_->viewResized(width_, height_);
+}
+
 void EngineView::mouseEvent(std::uint32_t kind, LPARAM position, std::uint32_t buttons) {
   JwPointerEvent event{};
   event.version = JW_POINTER_EVENT_VERSION;
@@ -369,15 +380,16 @@ LRESULT EngineView::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     case WM_ERASEBKGND:
       return 1;
-    case WM_SIZE: {
-      const int width = LOWORD(lparam);
-      const int height = HIWORD(lparam);
-      if (width > 0 && height > 0 && (width != width_ || height != height_)) {
-        width_ = width;
-        height_ = height;
-        delegate_->viewResized(width, height);
-      }
+    case WM_SIZE:
+    case WM_DPICHANGED_AFTERPARENT:
+      clientChanged();
       return 0;
+    case WM_WINDOWPOSCHANGED: {
+      // Also when only the parent changed: adopted by the host, the view takes on the DPI of the
+      // host's monitor, which no WM_SIZE announces when the size stays the same.
+      const LRESULT result = DefWindowProcW(window_, message, wparam, lparam);
+      clientChanged();
+      return result;
     }
     case WM_MOUSEMOVE:
       if (!trackingLeave_) {

@@ -44,6 +44,8 @@ class EngineView {
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam);
   void paint();
+  // The client area's size or DPI may have changed.
+  void clientChanged();
   void ensureSection(int width, int height);
   void releaseSection();
   void mouseEvent(std::uint32_t kind, LPARAM position, std::uint32_t buttons);

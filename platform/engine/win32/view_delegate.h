@@ -14,7 +14,7 @@ class ViewDelegate {
  public:
   virtual ~ViewDelegate() = default;
 
-  // The client area's new size in physical pixels.
+  // The client area's size in physical pixels, or the window's DPI, may have changed.
   virtual void viewResized(int width, int height) = 0;
   virtual void pointerEvent(const JwPointerEvent& event) = 0;
   // True when the application handled the key.
