@@ -1,7 +1,7 @@
 // An application module standing in for app.so in the host's tests: it draws one frame (the
 // window in teal with a white card at logical (40, 40)-(240, 140)), writes what it hears to the
-// file named by JW_HOST_TEST_REPORT, and answers a close request as JW_HOST_TEST_CLOSE says:
-// "now" (the default), "late" (after 300 ms) or "never".
+// file named by JW_HOST_TEST_REPORT, and answers a close request at once, or never when
+// JW_HOST_TEST_CLOSE is "never".
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -75,18 +75,11 @@ void characters(void*, const char* text, std::size_t size) {
   report("characters " + std::string(text, size));
 }
 
-void closeWindow(void*) {
-  engine->close_window(engine->engine);
-}
-
 void closeRequested(void*) {
   report("close requested");
   const char* answer = std::getenv("JW_HOST_TEST_CLOSE");
-  const std::string how = answer != nullptr ? answer : "now";
-  if (how == "late") {
-    engine->start_timer(engine->engine, 300'000, closeWindow, nullptr);
-  } else if (how != "never") {
-    closeWindow(nullptr);
+  if (answer == nullptr || std::string(answer) != "never") {
+    engine->close_window(engine->engine);
   }
 }
 

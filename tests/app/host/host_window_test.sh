@@ -113,4 +113,28 @@ grep -q '^arguments \[one\] \[two words\] \[\]$' "$out/report.txt" ||
   fail "the arguments did not arrive: $(grep arguments "$out/report.txt")"
 grep -q '^close requested$' "$out/report.txt" || fail "the close request did not reach the module"
 grep -q '^stopped$' "$out/report.txt" || fail "the module was not stopped"
+# 3. A module that never answers a close request: the window closes by itself after 5 seconds.
+rm -f "$out/report.txt"
+export JW_HOST_TEST_CLOSE=never
+(cd / && "$wine_run" "$out/app/jotwell.exe") &
+pid=$!
+window=
+for _ in $(seq 600); do
+  window=$(visible_window)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || fail "no window within 60 seconds (module that never answers)"
+xdotool mousemove --window "$window" 50 50 key alt+F4
+for _ in $(seq 50); do grep -q '^close requested$' "$out/report.txt" && break; sleep 0.1; done
+grep -q '^close requested$' "$out/report.txt" || fail "the close request did not reach the module"
+asked=$(date +%s%N)
+set +e
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+wait "$pid"
+code=$?
+set -e
+waited=$((($(date +%s%N) - asked) / 1000000))
+((code == 0)) || fail "after the close time-out the exit code is $code, not 0"
+((waited >= 4500)) || fail "the window closed after $waited ms, before the module's time was up"
 echo "host window test passed; screenshot: $out/window.png"
