@@ -1,12 +1,15 @@
-// Renders every drawing primitive onto one PNG page for visual review.
+// Renders every drawing primitive onto one PNG page for visual review, or prints a colour scheme.
 //   gallery <output.png>
+//   gallery --scheme '#RRGGBB' light|dark
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/raster/bitmap.h"
 #include "platform/engine/raster/canvas.h"
 #include "platform/engine/raster/png.h"
 #include "tools/gallery/gallery_section.h"
+#include "tools/gallery/scheme_command.h"
 #include "tools/gallery/text_sections.h"
 
 namespace {
@@ -20,8 +23,11 @@ constexpr jw::raster::Color kDivider{0xFFCAC4D0};
 
 int main(int argc, char** argv) {
   using namespace jw;
+  if (argc >= 2 && std::string_view(argv[1]) == "--scheme") {
+    return gallery::printScheme(argc, argv);
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: gallery <output.png>\n");
+    std::fprintf(stderr, "usage: gallery <output.png> | gallery --scheme '#RRGGBB' light|dark\n");
     return 2;
   }
   std::vector<gallery::GallerySection> sections = gallery::shapeSections();
