@@ -1,6 +1,7 @@
 #include "platform/engine/abi/frame_surface.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace jw::engine {
 
@@ -17,9 +18,11 @@ void FrameSurface::resize(int width, int height) {
 raster::IRect FrameSurface::draw(std::span<const std::uint8_t> displayList,
                                  std::optional<raster::IRect> damage,
                                  const raster::ReplayContext& context) {
-  const std::optional<raster::DisplayList> list = raster::DisplayList::fromBytes(displayList);
+  std::string error;
+  const std::optional<raster::DisplayList> list =
+      raster::DisplayList::fromBytes(displayList, error);
   if (!list) {
-    throw std::invalid_argument("the display list does not decode");
+    throw std::invalid_argument("the display list does not decode: " + error);
   }
   raster::IRect changed{};
   if (!damage || blank_) {

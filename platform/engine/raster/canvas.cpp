@@ -8,6 +8,7 @@
 #include "platform/engine/raster/blend.h"
 #include "platform/engine/raster/clip.h"
 #include "platform/engine/raster/edge_list.h"
+#include "platform/engine/raster/layer_stack.h"
 #include "platform/engine/raster/scan_converter.h"
 #include "platform/engine/raster/shadow_mask.h"
 #include "platform/engine/raster/stroker.h"
@@ -83,12 +84,6 @@ std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
   return rb | (ag << 8);
 }
 
-struct Layer {
-  Bitmap pixels;
-  IRect bounds;
-  std::uint32_t opacity;
-};
-
 struct SavedState {
   Transform transform;
   Clip clip;
@@ -99,7 +94,7 @@ struct SavedState {
 
 class Canvas::State {
  public:
-  explicit State(Bitmap& target) : root_(target) { clip.bounds = target.bounds(); }
+  explicit State(Bitmap& target) : layers_(target) { clip.bounds = target.bounds(); }
 
   Transform transform;
   Clip clip;
@@ -112,8 +107,7 @@ class Canvas::State {
       bounds = {};
     }
     const float alpha = std::isfinite(opacity) ? std::clamp(opacity, 0.f, 1.f) : 1.f;
-    layers_.push_back({Bitmap(bounds.width(), bounds.height()), bounds,
-                       static_cast<std::uint32_t>(std::lround(alpha * 255))});
+    layers_.push(bounds, static_cast<std::uint32_t>(std::lround(alpha * 255)));
     clip.bounds = bounds;
   }
 
@@ -124,32 +118,19 @@ class Canvas::State {
     SavedState state = std::move(saved.back());
     saved.pop_back();
     if (state.closesLayer) {
-      Layer layer = std::move(layers_.back());
-      layers_.pop_back();
-      for (int y = layer.bounds.top; y < layer.bounds.bottom; ++y) {
-        blendPixels(targetRow(y, layer.bounds.left), layer.pixels.row(y - layer.bounds.top),
-                    layer.bounds.width(), layer.opacity);
-      }
+      layers_.pop();
     }
     transform = state.transform;
     clip = std::move(state.clip);
   }
 
-  std::uint32_t* targetRow(int y, int x) {
-    if (layers_.empty()) {
-      return root_.row(y) + x;
-    }
-    Layer& layer = layers_.back();
-    return layer.pixels.row(y - layer.bounds.top) + (x - layer.bounds.left);
-  }
-
   // Blends `color` through coverage; [x, x + count) of row y lies within the clip bounds.
   void blit(int y, int x, int count, const std::uint8_t* coverage, std::uint32_t color) {
-    blendCoverage(targetRow(y, x), coverage, clip.maskRow(x, y), count, color);
+    blendCoverage(layers_.row(y, x, count), coverage, clip.maskRow(x, y), count, color);
   }
 
   void blitSolid(int y, int x, int count, std::uint32_t color) {
-    blendSolid(targetRow(y, x), clip.maskRow(x, y), count, color);
+    blendSolid(layers_.row(y, x, count), clip.maskRow(x, y), count, color);
   }
 
   void fillDeviceRect(const Rect& rect, std::uint32_t color) {
@@ -281,7 +262,7 @@ class Canvas::State {
         }
         pixelsRow_[i] = scalePixel(lerpPixel(top, bottom, row.weight1), cover);
       }
-      blendPixels(targetRow(y, area.left), pixelsRow_.data(), area.width(), 255);
+      blendPixels(layers_.row(y, area.left, area.width()), pixelsRow_.data(), area.width(), 255);
     }
   }
 
@@ -343,8 +324,7 @@ class Canvas::State {
     const Clip& outer_;
   };
 
-  Bitmap& root_;
-  std::vector<Layer> layers_;
+  LayerStack layers_;
   EdgeList edges_;
   ScanConverter converter_;
   ShadowMaskCache shadows_;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace jw::raster {
 namespace {
@@ -186,29 +188,37 @@ class Reader {
 };
 
 // Calls `target` once per command, in order. With a Canvas-like target the list is drawn;
-// decoding stops at the first malformed command.
+// decoding stops at the first malformed command. Gives what is wrong, or nothing when all is well.
 template <class Target>
-bool decode(std::span<const std::uint8_t> bytes, Target& target) {
+std::string decode(std::span<const std::uint8_t> bytes, Target& target) {
   if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, 4) != 0) {
-    return false;
+    return "not a display list";
   }
   Reader in(bytes.subspan(4));
   if (in.u32() != kVersion) {
-    return false;
+    return "an unknown version";
   }
   Path path;
   std::vector<PathVerb> verbs;
   std::vector<Point> points;
-  int depth = 0;
+  // Whether each open save is a layer.
+  std::vector<bool> open;
+  int layers = 0;
   while (in.ok() && !in.atEnd()) {
     const auto op = static_cast<Op>(in.u8());
     switch (op) {
       case Op::save:
       case Op::saveLayer:
       case Op::saveLayerBounds: {
-        if (++depth > DisplayList::kMaxSaveDepth) {
-          return false;
+        if (open.size() == static_cast<std::size_t>(DisplayList::kMaxSaveDepth)) {
+          return "saves nested deeper than " + std::to_string(DisplayList::kMaxSaveDepth);
         }
+        const bool layer = op != Op::save;
+        if (layer && layers == DisplayList::kMaxLayerDepth) {
+          return "layers nested deeper than " + std::to_string(DisplayList::kMaxLayerDepth);
+        }
+        open.push_back(layer);
+        layers += layer ? 1 : 0;
         if (op == Op::save) {
           target.save();
         } else if (op == Op::saveLayer) {
@@ -226,9 +236,11 @@ bool decode(std::span<const std::uint8_t> bytes, Target& target) {
         break;
       }
       case Op::restore:
-        if (--depth < 0) {
-          return false;
+        if (open.empty()) {
+          return "a restore without a save";
         }
+        layers -= open.back() ? 1 : 0;
+        open.pop_back();
         target.restore();
         break;
       case Op::translate: {
@@ -361,10 +373,10 @@ bool decode(std::span<const std::uint8_t> bytes, Target& target) {
         break;
       }
       default:
-        return false;
+        return "an unknown command";
     }
   }
-  return in.ok();
+  return in.ok() ? "" : "a command cut short or with a bad value";
 }
 
 // Accepts every well-formed command and draws nothing; counts the saves left open.
@@ -574,8 +586,15 @@ bool DisplayList::isEmpty() const {
 }
 
 std::optional<DisplayList> DisplayList::fromBytes(std::span<const std::uint8_t> bytes) {
+  std::string error;
+  return fromBytes(bytes, error);
+}
+
+std::optional<DisplayList> DisplayList::fromBytes(std::span<const std::uint8_t> bytes,
+                                                  std::string& error) {
   Validator validator;
-  if (!decode(bytes, validator)) {
+  if (std::string wrong = decode(bytes, validator); !wrong.empty()) {
+    error = std::move(wrong);
     return std::nullopt;
   }
   DisplayList list;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/engine/raster/bitmap.h"
@@ -45,8 +46,9 @@ struct ReplayContext {
 // and points. fromBytes() checks all of it before anything is drawn.
 class DisplayList {
  public:
-  // Deeper nesting of saves and layers is refused by fromBytes().
+  // Deeper nesting of saves (layers included), and of layers, is refused by fromBytes().
   static constexpr int kMaxSaveDepth = 256;
+  static constexpr int kMaxLayerDepth = 64;
 
   DisplayList();
 
@@ -79,8 +81,11 @@ class DisplayList {
 
   // A list from its bytes; nullopt when they are not a well-formed list (unknown version or
   // command, a field cut short, a non-finite number, a bad enumerator or path, a restore
-  // without a save, nesting deeper than kMaxSaveDepth).
+  // without a save, nesting deeper than kMaxSaveDepth or kMaxLayerDepth).
   static std::optional<DisplayList> fromBytes(std::span<const std::uint8_t> bytes);
+  // As above; when the bytes are refused, `error` says why.
+  static std::optional<DisplayList> fromBytes(std::span<const std::uint8_t> bytes,
+                                              std::string& error);
 
   // Draws every command onto `canvas` under its current transform and clip, skipping commands
   // that fall outside the clip. Saves left open are restored at the end.

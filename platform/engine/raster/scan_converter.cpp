@@ -11,11 +11,70 @@ constexpr int kSubpixel = 256;
 // Full coverage of one pixel in accumulated units.
 constexpr int kFull = kSubScanlines * kSubpixel;
 
+// Wider clips are cut to this, so that a crossing in 1/256 pixel fits an int32.
+constexpr int kMaxWidth = 1 << 22;
+
 bool inside(int winding, FillRule rule) {
   return rule == FillRule::nonZero ? winding != 0 : (winding & 1) != 0;
 }
 
+// floor(v) and ceil(v) limited to [lo, hi] while still floats: far-off outlines must not
+// overflow an int.
+int floorWithin(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) {
+    return lo;
+  }
+  if (!(v < static_cast<float>(hi))) {
+    return hi;
+  }
+  return std::clamp(static_cast<int>(std::floor(v)), lo, hi);
+}
+
+int ceilWithin(float v, int lo, int hi) {
+  if (!(v > static_cast<float>(lo))) {
+    return lo;
+  }
+  if (!(v < static_cast<float>(hi))) {
+    return hi;
+  }
+  return std::clamp(static_cast<int>(std::ceil(v)), lo, hi);
+}
+
 }  // namespace
+
+bool ScanConverter::byX(const ActiveEdge& a, const ActiveEdge& b) {
+  return a.x < b.x;
+}
+
+std::int32_t ScanConverter::crossingAt(const ActiveEdge& e, float sy, float left, float maxX) {
+  float x = ((e.x0 + (sy - e.y0) * e.slope) - left) * kSubpixel;
+  // Also catches NaN, which fails both comparisons.
+  if (!(x > 0)) {
+    x = 0;
+  } else if (!(x < maxX)) {
+    x = maxX;
+  }
+  return static_cast<std::int32_t>(x + 0.5f);
+}
+
+void ScanConverter::sortByX(std::vector<ActiveEdge>& edges) {
+  // Nearly sorted already, so insertion sort is linear; should crossings reorder wholesale (many
+  // edges through one point), it hands over to a general sort.
+  std::size_t budget = 8 * edges.size() + 64;
+  for (std::size_t i = 1; i < edges.size(); ++i) {
+    const ActiveEdge e = edges[i];
+    std::size_t j = i;
+    for (; j > 0 && edges[j - 1].x > e.x; --j) {
+      edges[j] = edges[j - 1];
+      if (--budget == 0) {
+        edges[j - 1] = e;
+        std::sort(edges.begin(), edges.end(), byX);
+        return;
+      }
+    }
+    edges[j] = e;
+  }
+}
 
 class ScanConverter::RowRecorder : public CoverageSink {
  public:
@@ -79,7 +138,17 @@ void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1, int weight) {
 void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
   // Runs this long of one value go out as solid spans, shorter ones with their neighbours.
   constexpr int kSolidRun = 8;
-  std::sort(cells_.begin(), cells_.end());
+  if (cells_.size() * 16 > static_cast<std::size_t>(width)) {
+    // Dense: a sweep over the row lists the cells in order faster than sorting them.
+    cells_.clear();
+    for (int cell = 0; cell < width + 2; ++cell) {
+      if (touched_[cell] != 0) {
+        cells_.push_back(cell);
+      }
+    }
+  } else {
+    std::sort(cells_.begin(), cells_.end());
+  }
   std::int32_t sum = 0;
   int pendingStart = 0;
   int pendingCount = 0;
@@ -120,6 +189,50 @@ void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
   cells_.clear();
 }
 
+void ScanConverter::advanceTo(float sy, float left, float maxX) {
+  std::size_t kept = 0;
+  for (const ActiveEdge& a : active_) {
+    if (sy < a.y1) {
+      active_[kept] = a;
+      active_[kept].x = crossingAt(a, sy, left, maxX);
+      ++kept;
+    }
+  }
+  active_.resize(kept);
+  sortByX(active_);
+  incoming_.clear();
+  for (; nextWaiting_ < waiting_.size() && waiting_[nextWaiting_]->y0 <= sy; ++nextWaiting_) {
+    const Edge& e = *waiting_[nextWaiting_];
+    if (sy < e.y1) {
+      ActiveEdge a{e.x0, e.y0, e.y1, e.slope, 0, e.winding};
+      a.x = crossingAt(a, sy, left, maxX);
+      incoming_.push_back(a);
+    }
+  }
+  if (!incoming_.empty()) {
+    std::sort(incoming_.begin(), incoming_.end(), byX);
+    merged_.resize(active_.size() + incoming_.size());
+    std::merge(active_.begin(), active_.end(), incoming_.begin(), incoming_.end(), merged_.begin(),
+               byX);
+    std::swap(active_, merged_);
+  }
+}
+
+void ScanConverter::accumulate(FillRule rule, int weight) {
+  int winding = 0;
+  std::int32_t spanStart = 0;
+  for (const ActiveEdge& a : active_) {
+    const bool was = inside(winding, rule);
+    winding += a.winding;
+    const bool now = inside(winding, rule);
+    if (!was && now) {
+      spanStart = a.x;
+    } else if (was && !now) {
+      addSpan(spanStart, a.x, weight);
+    }
+  }
+}
+
 void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect& clip,
                            CoverageSink& sink) {
   if (edges.empty() || clip.isEmpty()) {
@@ -131,17 +244,19 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
   for (const Edge& e : edges) {
     bottom = std::max(bottom, e.y1);
   }
-  const int width = clip.width();
-  const int rowBegin = std::max(clip.top, static_cast<int>(std::floor(std::max(top, -1e7f))));
-  const int rowEnd = std::min(clip.bottom, static_cast<int>(std::ceil(std::min(bottom, 1e7f))));
+  const int rowBegin = floorWithin(top, clip.top, clip.bottom);
+  const int rowEnd = ceilWithin(bottom, clip.top, clip.bottom);
   if (rowBegin >= rowEnd) {
     return;
   }
+  const int width = std::min(clip.width(), kMaxWidth);
   deltas_.assign(static_cast<std::size_t>(width) + 2, 0);
   touched_.assign(static_cast<std::size_t>(width) + 2, 0);
   cells_.clear();
   coverage_.resize(static_cast<std::size_t>(width));
   active_.clear();
+  waiting_.clear();
+  nextWaiting_ = 0;
   const float left = static_cast<float>(clip.left);
   const float maxX = static_cast<float>(width) * kSubpixel;
 
@@ -155,15 +270,18 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     const float rowTop = static_cast<float>(y);
     const float rowBottom = rowTop + 1;
     const std::size_t activeBefore = active_.size();
-    std::erase_if(active_, [&](const Edge* e) { return e->y1 <= rowTop; });
+    std::erase_if(active_, [&](const ActiveEdge& a) { return a.y1 <= rowTop; });
     bool activeChanged = active_.size() != activeBefore;
+    // Edges that started too late in the last row for its samples are still waiting.
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(nextWaiting_));
+    nextWaiting_ = 0;
     for (; nextEdge < edges.size() && edges[nextEdge].y0 < rowBottom; ++nextEdge) {
       if (edges[nextEdge].y1 > rowTop) {
-        active_.push_back(&edges[nextEdge]);
-        activeChanged = true;
+        waiting_.push_back(&edges[nextEdge]);
       }
     }
-    if (active_.empty()) {
+    activeChanged = activeChanged || !waiting_.empty();
+    if (active_.empty() && waiting_.empty()) {
       canReplay = false;
       if (nextEdge == edges.size()) {
         break;
@@ -172,9 +290,14 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     }
     // Where only vertical edges cross the whole row, as along the sides of rectangles and
     // rounded rectangles, every sub-scanline is the same: one stands for all.
-    const bool uniform = std::all_of(active_.begin(), active_.end(), [&](const Edge* e) {
-      return e->slope == 0 && e->y0 <= rowTop && e->y1 >= rowBottom;
-    });
+    auto spansRow = [&](float slope, float y0, float y1) {
+      return slope == 0 && y0 <= rowTop && y1 >= rowBottom;
+    };
+    const bool uniform =
+        std::all_of(active_.begin(), active_.end(),
+                    [&](const ActiveEdge& a) { return spansRow(a.slope, a.y0, a.y1); }) &&
+        std::all_of(waiting_.begin(), waiting_.end(),
+                    [&](const Edge* e) { return spansRow(e->slope, e->y0, e->y1); });
     if (uniform && canReplay && !activeChanged) {
       replayRow(y, sink);
       continue;
@@ -184,43 +307,8 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     const int weight = uniform ? kSubScanlines : 1;
     for (int s = 0; s < samples; ++s) {
       const float sy = rowTop + (static_cast<float>(s) + 0.5f) / static_cast<float>(samples);
-      crossings_.clear();
-      for (const Edge* e : active_) {
-        if (e->y0 <= sy && sy < e->y1) {
-          float x = ((e->x0 + (sy - e->y0) * e->slope) - left) * kSubpixel;
-          // Also catches NaN, which fails both comparisons.
-          if (!(x > 0)) {
-            x = 0;
-          } else if (!(x < maxX)) {
-            x = maxX;
-          }
-          crossings_.push_back({static_cast<std::int32_t>(x + 0.5f), e->winding});
-        }
-      }
-      if (crossings_.size() < 2) {
-        continue;
-      }
-      // Few crossings per line: insertion sort beats anything general.
-      for (std::size_t i = 1; i < crossings_.size(); ++i) {
-        const Crossing c = crossings_[i];
-        std::size_t j = i;
-        for (; j > 0 && crossings_[j - 1].x > c.x; --j) {
-          crossings_[j] = crossings_[j - 1];
-        }
-        crossings_[j] = c;
-      }
-      int winding = 0;
-      std::int32_t spanStart = 0;
-      for (const Crossing& c : crossings_) {
-        const bool was = inside(winding, rule);
-        winding += c.winding;
-        const bool now = inside(winding, rule);
-        if (!was && now) {
-          spanStart = c.x;
-        } else if (was && !now) {
-          addSpan(spanStart, c.x, weight);
-        }
-      }
+      advanceTo(sy, left, maxX);
+      accumulate(rule, weight);
     }
     if (uniform) {
       RowRecorder recorder(*this, sink);

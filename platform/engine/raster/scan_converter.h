@@ -24,19 +24,33 @@ class CoverageSink {
 // Each pixel row is sampled on 16 evenly spaced sub-scanlines; on each, the spans inside the
 // outline (by the fill rule) are accumulated with exact horizontal extent in 1/256 pixel, so a
 // pixel's coverage is its covered area to within 1/16 vertically. Per row only the pixels where
-// an edge passes are visited; what lies between them is reported as solid spans.
+// an edge passes are visited; what lies between them is reported as solid spans. The work per
+// sub-scanline grows linearly with the edges crossing it, however many there are.
 class ScanConverter {
  public:
   void render(std::vector<Edge>& edges, FillRule rule, const IRect& clip, CoverageSink& sink);
 
  private:
-  struct Crossing {
+  // An edge crossing the sub-scanlines being sampled, where it crosses the latest one.
+  struct ActiveEdge {
+    float x0;
+    float y0;
+    float y1;
+    float slope;
     std::int32_t x;
     int winding;
   };
   // Adds the span [x0, x1) (in 1/256 pixel) of `weight` sub-scanlines.
   void addSpan(std::int32_t x0, std::int32_t x1, int weight);
   void touch(int cell);
+  // Brings active_ to sub-scanline `sy`: ended edges out, the others' crossings updated and in
+  // order, edges from waiting_ that start by then merged in.
+  void advanceTo(float sy, float left, float maxX);
+  void accumulate(FillRule rule, int weight);
+  static bool byX(const ActiveEdge& a, const ActiveEdge& b);
+  // In 1/256 pixel from `left`, within [0, maxX].
+  static std::int32_t crossingAt(const ActiveEdge& e, float sy, float left, float maxX);
+  static void sortByX(std::vector<ActiveEdge>& edges);
   void finishRow(int y, int left, int width, CoverageSink& sink);
   void replayRow(int y, CoverageSink& sink) const;
 
@@ -56,8 +70,13 @@ class ScanConverter {
   std::vector<std::uint8_t> touched_;
   std::vector<int> cells_;
   std::vector<std::uint8_t> coverage_;
-  std::vector<const Edge*> active_;
-  std::vector<Crossing> crossings_;
+  // Sorted by x: from one sub-scanline to the next the order rarely changes.
+  std::vector<ActiveEdge> active_;
+  // Edges that start within the current row and have not reached a sample yet, by y0.
+  std::vector<const Edge*> waiting_;
+  std::size_t nextWaiting_ = 0;
+  std::vector<ActiveEdge> incoming_;
+  std::vector<ActiveEdge> merged_;
   std::vector<RecordedSpan> recordedSpans_;
   std::vector<std::uint8_t> recordedCoverage_;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 
@@ -304,6 +306,111 @@ TEST(CanvasRobustness, AbsurdInputsDrawNothingOrStayInBounds) {
   huge.clipRoundedRect(RoundedRect::uniform({0, 0, 1, 1}, 0.5f));
   huge.fillAll(kWhite);
   EXPECT_EQ(untouched, Bitmap(16, 16));
+}
+
+// Device coordinates far beyond any int (here about 2e14) are clamped before they become
+// pixel positions, on either side of the target; what reaches the target is still drawn.
+TEST(CanvasRobustness, FarOffCoordinatesAreClampedBeforeBecomingIntegers) {
+  constexpr float kFar = 3.52f * 5.77e13f;
+  struct Placement {
+    const char* name;
+    float scale;
+    float offset;
+    // Whether the shapes around the origin, so scaled, cover the whole target.
+    bool covers;
+  };
+  const Placement placements[] = {
+      {"huge", kFar, 0, true},
+      {"huge, mirrored", -kFar, 0, true},
+      {"far below and right", 1, kFar, false},
+      {"far above and left", 1, -kFar, false},
+  };
+  struct Drawing {
+    const char* name;
+    std::function<void(Canvas&)> draw;
+    // Masks are never scaled, and shadows of shapes that large are not drawn.
+    bool scales = true;
+  };
+  const Drawing drawings[] = {
+      {"stroked rect",
+       [](Canvas& k) {
+         k.strokeRect({0, 0, 1, 1}, 1, kWhite);
+       }},
+      {"rect",
+       [](Canvas& k) {
+         k.fillRect({-1, -1, 1, 1}, kWhite);
+       }},
+      {"rounded rect",
+       [](Canvas& k) {
+         k.fillRoundedRect(RoundedRect::uniform({-1, -1, 1, 1}, 0.1f), kWhite);
+       }},
+      {"stroked rounded rect",
+       [](Canvas& k) {
+         k.strokeRoundedRect(RoundedRect::uniform({0, 0, 1, 1}, 0.1f), 1, kWhite);
+       }},
+      {"circle",
+       [](Canvas& k) {
+         k.fillCircle({0, 0}, 2, kWhite);
+       }},
+      {"stroked circle",
+       [](Canvas& k) {
+         k.strokeCircle({0, 0}, 1, 2, kWhite);
+       }},
+      {"path",
+       [](Canvas& k) {
+         k.fillPath(Path().addRect({-1, -1, 1, 1}), kWhite);
+       }},
+      {"stroked path",
+       [](Canvas& k) {
+         k.strokePath(Path().moveTo({-1, 0}).lineTo({1, 0}), {2, StrokeCap::square}, kWhite);
+       }},
+      {"image",
+       [](Canvas& k) {
+         Bitmap image(2, 2);
+         image.fill(kWhite);
+         k.drawImage(image, {-1, -1, 1, 1});
+       }},
+      {"rounded clip",
+       [](Canvas& k) {
+         k.clipRoundedRect(RoundedRect::uniform({-1, -1, 1, 1}, 0.1f));
+         k.fillAll(kWhite);
+       }},
+      {"clip and layer",
+       [](Canvas& k) {
+         k.clipRect({-1, -1, 1, 1});
+         k.saveLayer({-1, -1, 1, 1}, 1);
+         k.fillAll(kWhite);
+         k.restore();
+       }},
+      {"shadow",
+       [](Canvas& k) {
+         k.drawShadow(RoundedRect::uniform({-1, -1, 1, 1}, 0.1f), kWhite, 0, {});
+       },
+       false},
+      {"mask",
+       [](Canvas& k) {
+         static const std::uint8_t full[4] = {255, 255, 255, 255};
+         k.fillMask({full, 2, 2, 2}, {0, 0}, kWhite);
+       },
+       false},
+  };
+  const Bitmap blank(8, 8);
+  for (const Placement& p : placements) {
+    for (const Drawing& d : drawings) {
+      Bitmap b(8, 8);
+      Canvas canvas(b);
+      canvas.translate(p.offset, p.offset);
+      canvas.scale(p.scale, p.scale);
+      d.draw(canvas);
+      if (!p.covers) {
+        EXPECT_EQ(b, blank) << p.name << ": " << d.name;
+      } else if (d.scales) {
+        EXPECT_TRUE(
+            std::all_of(b.row(0), b.row(0) + 64, [](std::uint32_t v) { return v == 0xFFFFFFFFu; }))
+            << p.name << ": " << d.name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <string>
 
 #include "tests/platform/engine/raster/pixels.h"
 
@@ -233,6 +234,78 @@ TEST(DisplayListDecoding, MalformedListsAreRejected) {
   auto deepest = header();
   deepest.insert(deepest.end(), DisplayList::kMaxSaveDepth, save);
   EXPECT_TRUE(DisplayList::fromBytes(deepest).has_value());
+}
+
+// Each open layer may hold pixels of its own, so their nesting is limited well below that of
+// saves.
+TEST(DisplayListDecoding, NestingIsLimitedWithAClearError) {
+  auto nested = [](int saves, int layers) {
+    DisplayList list;
+    for (int i = 0; i < layers; ++i) {
+      list.saveLayer(0.5f);
+    }
+    for (int i = layers; i < saves; ++i) {
+      list.save();
+    }
+    list.fillRect({0, 0, 1, 1}, kRed);
+    return list;
+  };
+  struct Case {
+    const char* name;
+    DisplayList list;
+    std::string error;
+  };
+  DisplayList again = nested(DisplayList::kMaxLayerDepth, DisplayList::kMaxLayerDepth);
+  for (int i = 0; i < DisplayList::kMaxLayerDepth; ++i) {
+    again.restore();
+  }
+  for (int i = 0; i < DisplayList::kMaxLayerDepth; ++i) {
+    again.saveLayer({0, 0, 1, 1}, 0.5f);
+  }
+  const Case cases[] = {
+      {"deepest layers", nested(DisplayList::kMaxLayerDepth, DisplayList::kMaxLayerDepth), ""},
+      {"deepest layers under the deepest saves",
+       nested(DisplayList::kMaxSaveDepth, DisplayList::kMaxLayerDepth), ""},
+      {"closed layers count no more", again, ""},
+      {"one layer too many", nested(100, DisplayList::kMaxLayerDepth + 1),
+       "layers nested deeper than 64"},
+      {"one save too many", nested(DisplayList::kMaxSaveDepth + 1, 1),
+       "saves nested deeper than 256"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    const auto decoded = DisplayList::fromBytes(c.list.bytes(), error);
+    EXPECT_EQ(decoded.has_value(), c.error.empty()) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+// A layer's pixels are reused by later layers of other sizes: nothing drawn into one may show
+// through another.
+TEST(DisplayList, LayersOneAfterAnotherKeepTheirOwnPixels) {
+  DisplayList list;
+  list.saveLayer(0.5f);
+  list.fillRect({0, 0, 8, 8}, kRed);
+  list.restore();
+  list.saveLayer({2, 2, 5, 6}, 1);
+  list.saveLayer({3, 3, 4, 5}, 1);
+  list.restore();
+  list.fillRect({2, 2, 5, 6}, Color{0x800000FF});
+  list.restore();
+  Bitmap frame(8, 8);
+  list.paint(frame);
+  Bitmap expected(8, 8);
+  {
+    Canvas canvas(expected);
+    canvas.fillRect({0, 0, 8, 8}, Color{0x80FF0000});
+    canvas.fillRect({2, 2, 5, 6}, Color{0x800000FF});
+  }
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_LE(testing::channelDistance(frame.pixel(x, y), expected.pixel(x, y)), 1)
+          << x << "," << y;
+    }
+  }
 }
 
 TEST(DisplayList, RecordingIgnoresUnmatchedRestores) {
