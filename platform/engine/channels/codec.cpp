@@ -67,12 +67,29 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
+std::string tooLarge() {
+  return "a message larger than " + std::to_string(kMaxMessageSize >> 20) + " MiB";
+}
+
+std::string tooManyValues() {
+  return "a message of more than " + std::to_string(kMaxMessageValues) + " values";
+}
+
 class Writer {
  public:
-  Bytes take() { return std::move(out_); }
+  // The message's own value.
+  void root() { items(1); }
+
+  Bytes take() {
+    if (out_.size() > kMaxMessageSize) {
+      throw CodecError(tooLarge());
+    }
+    return std::move(out_);
+  }
 
   void map(const Map& m, std::size_t depth) {
     byte(kMap);
+    items(m.size());
     size(m.size());
     for (const auto& [key, item] : m) {
       text(key);
@@ -83,6 +100,10 @@ class Writer {
   void value(const Value& v, std::size_t depth) {
     if (depth > kMaxNestingDepth) {
       throw CodecError("nesting deeper than " + std::to_string(kMaxNestingDepth));
+    }
+    // Checked before each value, so a too-large message is refused while it is built.
+    if (out_.size() > kMaxMessageSize) {
+      throw CodecError(tooLarge());
     }
     switch (v.kind()) {
       case Value::Kind::null:
@@ -105,11 +126,12 @@ class Writer {
         break;
       case Value::Kind::bytes:
         byte(kBytes);
-        size(v.asBytes().size());
+        payload(v.asBytes().size());
         out_.insert(out_.end(), v.asBytes().begin(), v.asBytes().end());
         break;
       case Value::Kind::list:
         byte(kList);
+        items(v.asList().size());
         size(v.asList().size());
         for (const auto& item : v.asList()) {
           value(item, depth + 1);
@@ -142,15 +164,30 @@ class Writer {
     }
     fixed(n, 4);
   }
+  // A count of values to come, each counted against the limit before any is written.
+  void items(std::size_t n) {
+    if (n > kMaxMessageValues - values_) {
+      throw CodecError(tooManyValues());
+    }
+    values_ += n;
+  }
+  // The size of text or bytes about to be copied in, refused before the copy when too large.
+  void payload(std::size_t n) {
+    if (n > kMaxMessageSize || out_.size() + 4 + n > kMaxMessageSize) {
+      throw CodecError(tooLarge());
+    }
+    size(n);
+  }
   void text(const std::string& s) {
     if (!isValidUtf8(s)) {
       throw CodecError("text that is not UTF-8");
     }
-    size(s.size());
+    payload(s.size());
     out_.insert(out_.end(), s.begin(), s.end());
   }
 
   Bytes out_;
+  std::size_t values_ = 0;
 };
 
 class Reader {
@@ -158,6 +195,7 @@ class Reader {
   Reader(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
 
   Value message() {
+    values_ = 1;
     Value v = value(0);
     if (p_ != end_) {
       fail("trailing bytes after the value");
@@ -192,6 +230,16 @@ class Reader {
     if (n > remaining()) {
       fail("a size beyond the message");
     }
+    return n;
+  }
+  // A count of values to come, counted against the limit before any of them is decoded or
+  // allocated.
+  std::size_t itemCount() {
+    const std::size_t n = count();
+    if (n > kMaxMessageValues - values_) {
+      fail(tooManyValues());
+    }
+    values_ += n;
     return n;
   }
   std::string text() {
@@ -230,7 +278,7 @@ class Reader {
         return Value(std::move(bytes));
       }
       case kList: {
-        const std::size_t n = count();
+        const std::size_t n = itemCount();
         List list;
         list.reserve(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -239,7 +287,7 @@ class Reader {
         return Value(std::move(list));
       }
       case kMap: {
-        const std::size_t n = count();
+        const std::size_t n = itemCount();
         Map map;
         std::unordered_set<std::string_view> keys;  // views into the message, which outlives them
         for (std::size_t i = 0; i < n; ++i) {
@@ -266,6 +314,7 @@ class Reader {
 
   const std::uint8_t* p_;
   const std::uint8_t* end_;
+  std::size_t values_ = 0;
 };
 
 }  // namespace
@@ -274,12 +323,14 @@ CodecError::CodecError(const std::string& message) : std::runtime_error(message)
 
 Bytes encode(const Value& value) {
   Writer writer;
+  writer.root();
   writer.value(value, 0);
   return writer.take();
 }
 
 Bytes encode(const Map& map) {
   Writer writer;
+  writer.root();
   writer.map(map, 0);
   return writer.take();
 }
@@ -289,6 +340,9 @@ Value decode(const Bytes& message) {
 }
 
 Value decode(const std::uint8_t* data, std::size_t size) {
+  if (size > kMaxMessageSize) {
+    throw CodecError(tooLarge());
+  }
   return Reader(data, size).message();
 }
 

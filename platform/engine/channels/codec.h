@@ -21,13 +21,18 @@ class CodecError : public std::runtime_error {
 //   0x80 timestamp (int64 seconds, int32 nanoseconds) · 0x81 server-timestamp placeholder
 // A message is exactly one value.
 inline constexpr std::size_t kMaxNestingDepth = 64;
+// Larger messages, or messages of more values (each item of a list or map counts, as does the
+// message's own value), are neither encoded nor decoded: a value takes up to 72 bytes in memory
+// however few it takes in the message.
+inline constexpr std::size_t kMaxMessageSize = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxMessageValues = std::size_t{1} << 21;
 
 Bytes encode(const Value& value);
 // The encoding of Value(map), without copying the map into a value first.
 Bytes encode(const Map& map);
 // Throws CodecError for a truncated or over-long message, an unknown type byte, a size beyond
-// the remaining bytes, invalid UTF-8, a repeated map key or nesting deeper than
-// kMaxNestingDepth.
+// the remaining bytes, invalid UTF-8, a repeated map key, nesting deeper than
+// kMaxNestingDepth, or more than kMaxMessageSize bytes or kMaxMessageValues values.
 Value decode(const Bytes& message);
 Value decode(const std::uint8_t* data, std::size_t size);
 

@@ -1,8 +1,10 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "platform/engine/channels/codec.h"
 #include "platform/engine/channels/method_codec.h"
@@ -92,6 +94,45 @@ TEST(Codec, RefusesToEncodeWhatCannotBeDecoded) {
     deep = List{deep};
   }
   EXPECT_THROW(encode(deep), CodecError);
+}
+
+// A list of `count` nulls: one byte each in the message, a whole value each once decoded.
+Bytes nulls(std::size_t count) {
+  Bytes message{7};
+  for (int i = 0; i < 4; ++i) {
+    message.push_back(static_cast<std::uint8_t>(count >> (8 * i)));
+  }
+  message.resize(message.size() + count, 0);
+  return message;
+}
+
+// Messages are limited in bytes and in values, both ways, with an error that says which limit;
+// a count that breaks the limit is refused before its items are decoded.
+TEST(Codec, LimitsTheSizeAndValuesOfAMessage) {
+  auto decodeError = [](const std::uint8_t* data, std::size_t size) -> std::string {
+    try {
+      decode(data, size);
+    } catch (const CodecError& error) {
+      return error.what();
+    }
+    return "";
+  };
+  const std::string tooMany = "more than " + std::to_string(kMaxMessageValues) + " values";
+  // The list and its items: one value too many.
+  const Bytes list = nulls(kMaxMessageValues);
+  EXPECT_THAT(decodeError(list.data(), list.size()), testing::HasSubstr(tooMany));
+  // {"a": [nulls], "b": null}: the items of inner lists count as well.
+  Bytes map{8, 2, 0, 0, 0, 1, 0, 0, 0, 'a'};
+  const Bytes inner = nulls(kMaxMessageValues - 2);
+  map.insert(map.end(), inner.begin(), inner.end());
+  map.insert(map.end(), {1, 0, 0, 0, 'b', 0});
+  EXPECT_THAT(decodeError(map.data(), map.size()), testing::HasSubstr(tooMany));
+  // Refused before a byte is read: the few bytes given stand for the whole message.
+  EXPECT_THAT(decodeError(list.data(), kMaxMessageSize + 1),
+              testing::HasSubstr("larger than 64 MiB"));
+
+  // Bytes that the message's header and size push one byte past the limit.
+  EXPECT_THROW(encode(Value(Bytes(kMaxMessageSize - 4))), CodecError);
 }
 
 TEST(Codec, EnvelopesRoundTripAndRejectOtherShapes) {
