@@ -29,10 +29,7 @@ void LayerStack::pop() {
   recycle(layer);
 }
 
-std::uint32_t* LayerStack::row(int y, int x, int count) {
-  if (layers_.empty()) {
-    return target_.row(y) + x;
-  }
+std::uint32_t* LayerStack::layerRow(int y, int x, int count) {
   Layer& layer = layers_.back();
   const IRect& b = layer.bounds;
   if (!layer.pixels.data) {

@@ -29,7 +29,9 @@ class LayerStack {
 
   // Pixels (x, y) to (x + count - 1, y) of the innermost layer, or of the target when none is
   // open, for drawing; they must lie within its bounds.
-  std::uint32_t* row(int y, int x, int count);
+  std::uint32_t* row(int y, int x, int count) {
+    return layers_.empty() ? target_.row(y) + x : layerRow(y, x, count);
+  }
 
  private:
   struct Free {
@@ -50,6 +52,7 @@ class LayerStack {
     IRect drawn;
   };
 
+  std::uint32_t* layerRow(int y, int x, int count);
   // At least `count` transparent pixels, from the spares when one is large enough.
   Pixels take(std::size_t count);
   // Clears what `layer` drew and keeps its pixels for later layers.

@@ -46,7 +46,8 @@ bool ScanConverter::byX(const ActiveEdge& a, const ActiveEdge& b) {
   return a.x < b.x;
 }
 
-std::int32_t ScanConverter::crossingAt(const ActiveEdge& e, float sy, float left, float maxX) {
+inline std::int32_t ScanConverter::crossingAt(const ActiveEdge& e, float sy, float left,
+                                              float maxX) {
   float x = ((e.x0 + (sy - e.y0) * e.slope) - left) * kSubpixel;
   // Also catches NaN, which fails both comparisons.
   if (!(x > 0)) {
@@ -62,6 +63,9 @@ void ScanConverter::sortByX(std::vector<ActiveEdge>& edges) {
   // edges through one point), it hands over to a general sort.
   std::size_t budget = 8 * edges.size() + 64;
   for (std::size_t i = 1; i < edges.size(); ++i) {
+    if (edges[i - 1].x <= edges[i].x) {
+      continue;
+    }
     const ActiveEdge e = edges[i];
     std::size_t j = i;
     for (; j > 0 && edges[j - 1].x > e.x; --j) {
@@ -190,16 +194,24 @@ void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
 }
 
 void ScanConverter::advanceTo(float sy, float left, float maxX) {
-  std::size_t kept = 0;
-  for (const ActiveEdge& a : active_) {
+  bool ended = false;
+  bool sorted = true;
+  std::int32_t previous = 0;
+  for (ActiveEdge& a : active_) {
     if (sy < a.y1) {
-      active_[kept] = a;
-      active_[kept].x = crossingAt(a, sy, left, maxX);
-      ++kept;
+      a.x = crossingAt(a, sy, left, maxX);
+      sorted = sorted && previous <= a.x;
+      previous = a.x;
+    } else {
+      ended = true;
     }
   }
-  active_.resize(kept);
-  sortByX(active_);
+  if (ended) {
+    std::erase_if(active_, [sy](const ActiveEdge& a) { return !(sy < a.y1); });
+  }
+  if (!sorted) {
+    sortByX(active_);
+  }
   incoming_.clear();
   for (; nextWaiting_ < waiting_.size() && waiting_[nextWaiting_]->y0 <= sy; ++nextWaiting_) {
     const Edge& e = *waiting_[nextWaiting_];
@@ -271,7 +283,6 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     const float rowBottom = rowTop + 1;
     const std::size_t activeBefore = active_.size();
     std::erase_if(active_, [&](const ActiveEdge& a) { return a.y1 <= rowTop; });
-    bool activeChanged = active_.size() != activeBefore;
     // Edges that started too late in the last row for its samples are still waiting.
     waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(nextWaiting_));
     nextWaiting_ = 0;
@@ -280,7 +291,7 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
         waiting_.push_back(&edges[nextEdge]);
       }
     }
-    activeChanged = activeChanged || !waiting_.empty();
+    const bool activeChanged = active_.size() != activeBefore || !waiting_.empty();
     if (active_.empty() && waiting_.empty()) {
       canReplay = false;
       if (nextEdge == edges.size()) {
