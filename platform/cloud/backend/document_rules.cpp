@@ -4,6 +4,7 @@
 
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
+#include "platform/cloud/backend/field_merge.h"
 #include "platform/cloud/backend/paths.h"
 #include "platform/engine/channels/codec.h"
 
@@ -50,7 +51,7 @@ Value resolved(const Value& value, channels::Timestamp serverTime) {
   if (value.isMap()) {
     Map map;
     for (const auto& [key, field] : value.asMap()) {
-      map.set(key, resolved(field, serverTime));
+      map.append(key, resolved(field, serverTime));  // the keys of a map are distinct
     }
     return Value(std::move(map));
   }
@@ -91,9 +92,8 @@ std::optional<Map> applyWrite(const std::optional<Map>& before, const Write& wri
       after = *before;
       break;
   }
-  for (const auto& [key, value] : write.data) {
-    after.set(key, serverTime ? resolved(value, *serverTime) : value);
-  }
+  setFields(after, write.data,
+            [&](const Value& value) { return serverTime ? resolved(value, *serverTime) : value; });
   return after;
 }
 

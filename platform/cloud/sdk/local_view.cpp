@@ -2,6 +2,7 @@
 
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_rules.h"
+#include "platform/cloud/backend/field_merge.h"
 #include "platform/cloud/backend/paths.h"
 
 namespace jw::cloud::sdk {
@@ -28,7 +29,7 @@ Value replacePlaceholders(const Value& value, const Value& replacement) {
   if (value.isMap()) {
     Map map;
     for (const auto& [key, field] : value.asMap()) {
-      map.set(key, replacePlaceholders(field, replacement));
+      map.append(key, replacePlaceholders(field, replacement));  // the keys of a map are distinct
     }
     return Value(std::move(map));
   }
@@ -47,27 +48,33 @@ void applyToView(ViewDocument& view, bool& exists, const backend::Write& write,
     return;
   }
   std::map<std::string, ViewDocument::PendingTime> before = std::move(view.pendingTimes);
-  const Map old = view.data;
-  if (write.kind == backend::Write::Kind::set) {
-    view.data = Map();
-    view.pendingTimes.clear();
-  } else {
+  const Map old = std::move(view.data);
+  view.pendingTimes.clear();
+  view.data = Map();
+  if (write.kind == backend::Write::Kind::update) {
+    view.data = old;
     view.pendingTimes = before;
   }
+  std::optional<backend::KeyIndex> oldKeys;  // only for fields that take a server time
   for (const auto& [key, value] : write.data) {
-    view.data.set(key, value);
-    if (holdsPlaceholder(value)) {
-      Value previous;
-      if (const auto earlier = before.find(key); earlier != before.end()) {
-        previous = earlier->second.previous;
-      } else if (const Value* was = old.find(key)) {
-        previous = *was;
-      }
-      view.pendingTimes[key] = ViewDocument::PendingTime{localTime, std::move(previous)};
-    } else {
+    if (!holdsPlaceholder(value)) {
       view.pendingTimes.erase(key);
+      continue;
     }
+    Value previous;
+    if (const auto earlier = before.find(key); earlier != before.end()) {
+      previous = earlier->second.previous;
+    } else {
+      if (!oldKeys) {
+        oldKeys.emplace(old);
+      }
+      if (const auto at = oldKeys->position(key); at != backend::KeyIndex::npos) {
+        previous = (old.begin() + static_cast<std::ptrdiff_t>(at))->second;
+      }
+    }
+    view.pendingTimes[key] = ViewDocument::PendingTime{localTime, std::move(previous)};
   }
+  backend::setFields(view.data, write.data, [](const Value& value) { return value; });
   exists = true;
 }
 
@@ -108,19 +115,19 @@ std::shared_ptr<const DocumentSnapshot::Content> resolve(const ViewDocument& doc
   for (const auto& [key, value] : document.data) {
     const auto pending = document.pendingTimes.find(key);
     if (pending == document.pendingTimes.end()) {
-      content->data.set(key, value);
+      content->data.append(key, value);
       continue;
     }
     switch (behavior) {
       case ServerTimestampBehavior::none:
-        content->data.set(key, replacePlaceholders(value, Value()));
+        content->data.append(key, replacePlaceholders(value, Value()));
         break;
       case ServerTimestampBehavior::estimate:
-        content->data.set(key, replacePlaceholders(value, Value(pending->second.localTime)));
+        content->data.append(key, replacePlaceholders(value, Value(pending->second.localTime)));
         break;
       case ServerTimestampBehavior::previous:
-        content->data.set(key, value.isServerTimestamp() ? pending->second.previous
-                                                         : replacePlaceholders(value, Value()));
+        content->data.append(key, value.isServerTimestamp() ? pending->second.previous
+                                                            : replacePlaceholders(value, Value()));
         break;
     }
   }

@@ -125,5 +125,33 @@ TEST(DocumentRulesTest, AppliesWritesAndFillsInServerTime) {
   }
 }
 
+// Large documents are merged through an index of their keys; the result must be what setting the
+// fields one by one gives, also when the document grows while the index is in use.
+TEST(DocumentRulesTest, LargeUpdatesMergeLikeFieldByFieldSets) {
+  const auto key = [](std::string_view prefix, int i) {
+    std::string text(prefix);
+    text += std::to_string(i);
+    return text;
+  };
+  Map before;
+  Map fields;
+  for (int i = 0; i < 3000; ++i) {
+    before.append(key("k", i), i);
+    if (i % 3 == 0) {
+      fields.append(key("k", i), Value(ServerTimestamp{}));  // present: keeps its place
+    }
+    if (i % 2 == 0) {
+      fields.append(key("new-and-longer-than-a-short-string-", i), -i);
+    }
+  }
+  const Timestamp now{7, 0};
+  Map expected = before;
+  for (const auto& [key, value] : fields) {
+    expected.set(key, value.isServerTimestamp() ? Value(now) : value);
+  }
+  EXPECT_EQ(applyWrite(before, Write{Write::Kind::update, "c/d", fields}, now), expected);
+  EXPECT_EQ(applyWrite(before, Write{Write::Kind::set, "c/d", before}, now), before);
+}
+
 }  // namespace
 }  // namespace jw::cloud::backend

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/channels/value.h"
+
+namespace jw::cloud::backend {
+
+// Where each key of one map stands, so that many lookups in a large map cost constant time
+// each. Holds views of the map's keys: valid while the map is neither grown nor destroyed.
+class KeyIndex {
+ public:
+  explicit KeyIndex(const channels::Map& map);
+  // The key's position in the map, or npos.
+  std::size_t position(std::string_view key) const;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> positions_;
+};
+
+// Sets every field of `fields` on `target` as Map::set does one by one (a present key keeps its
+// place and takes the new value, a new key goes last, in the order of `fields`), each value
+// passed through `transform`; in time linear in both maps.
+template <typename Transform>
+void setFields(channels::Map& target, const channels::Map& fields, Transform transform) {
+  std::vector<const channels::Map::Entry*> added;
+  if (target.empty()) {
+    for (const auto& field : fields) {
+      added.push_back(&field);
+    }
+  } else {
+    const KeyIndex index(target);
+    for (const auto& field : fields) {
+      const std::size_t at = index.position(field.first);
+      if (at == KeyIndex::npos) {
+        added.push_back(&field);
+      } else {
+        (target.begin() + static_cast<std::ptrdiff_t>(at))->second = transform(field.second);
+      }
+    }
+  }
+  // Only now: growing the map moves the keys the index looked at.
+  for (const auto* field : added) {
+    target.append(field->first, transform(field->second));
+  }
+}
+
+}  // namespace jw::cloud::backend
