@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/cloud/backend/password_hasher.h"
 #include "platform/cloud/backend/secure_random.h"
 #include "platform/cloud/backend/sqlite_db.h"
 
@@ -48,7 +47,13 @@ std::string normalizedEmail(std::string_view email) {
 }
 
 AccountStore::AccountStore(SqliteDatabase& db, int iterations, SignInLimiter::Clock clock)
-    : db_(db), iterations_(iterations), limiter_(std::move(clock)) {}
+    : db_(db), iterations_(iterations), limiter_(db, std::move(clock)) {}
+
+void AccountStore::prepare() {
+  if (!dummy_) {
+    dummy_ = hashPassword("", iterations_);
+  }
+}
 
 Account AccountStore::create(std::string_view email, std::string_view password) {
   const std::string address = normalizedEmail(email);
@@ -76,17 +81,16 @@ Account AccountStore::create(std::string_view email, std::string_view password) 
 
 Account AccountStore::verify(std::string_view email, std::string_view password) {
   const std::string address = normalizedEmail(email);
-  if (limiter_.isBlocked(address)) {
+  if (limiter_.mustWait(address)) {
     throw CloudError("too-many-requests",
-                     "Access to this account has been temporarily disabled due to many failed "
-                     "sign-in attempts.");
+                     "Sign-in has been paused after too many failed attempts. Try again later.");
   }
   auto lookup =
       db_.prepare("SELECT uid, salt, hash, iterations, disabled FROM accounts WHERE email = ?1");
   lookup.bind(1, address);
   if (!lookup.step()) {
-    // Same work as for a known account, so that timing does not tell which accounts exist.
-    verifyPassword(password, hashPassword("", iterations_));
+    prepare();
+    verifyPassword(password, *dummy_);
     limiter_.recordFailure(address);
     throw invalidCredential();
   }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/cloud/backend/backend.h"
+#include "platform/cloud/backend/password_hasher.h"
 #include "platform/cloud/backend/sign_in_limiter.h"
 
 namespace jw::cloud::backend {
@@ -13,7 +14,8 @@ class SqliteDatabase;
 
 // Accounts of the embedded backend: e-mail (compared without regard to case), uid, and the
 // password only as a salted PBKDF2 hash. Runs on the backend's thread. Failures throw CloudError
-// with the auth codes.
+// with the auth codes. Every refused password costs one hash, whether the e-mail has an account
+// or not, so that timing does not tell which accounts exist.
 class AccountStore {
  public:
   AccountStore(SqliteDatabase& db, int iterations, SignInLimiter::Clock clock);
@@ -23,6 +25,9 @@ class AccountStore {
       " uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, salt BLOB NOT NULL,"
       " hash BLOB NOT NULL, iterations INTEGER NOT NULL, disabled INTEGER NOT NULL DEFAULT 0);";
 
+  // Computes what a sign-in for an unknown e-mail checks against; the first such sign-in does it
+  // otherwise. Call it once at start-up, off the path of any sign-in.
+  void prepare();
   Account create(std::string_view email, std::string_view password);
   Account verify(std::string_view email, std::string_view password);
   void setDisabled(std::string_view email, bool disabled);
@@ -30,6 +35,7 @@ class AccountStore {
  private:
   SqliteDatabase& db_;
   int iterations_;
+  std::optional<PasswordHash> dummy_;
   SignInLimiter limiter_;
 };
 

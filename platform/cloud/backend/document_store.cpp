@@ -67,8 +67,18 @@ std::vector<Document> DocumentStore::run(const std::string& uid, const Query& qu
   select.bind(1, query.collectionPath);
   while (select.step()) {
     Document document{
-        select.text(0), decodeDocument(select.blob(1)),
+        select.text(0),
+        {},
         channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}};
+    try {
+      document.data = decodeDocument(select.blob(1));
+    } catch (const CloudError&) {
+      if (damaged_.keepOnce(document.path, select.blob(1)) && reportDamage_) {
+        reportDamage_(CloudError("data-loss", "The stored document \"" + document.path +
+                                                  "\" cannot be read; it is left out of queries"));
+      }
+      continue;
+    }
     if (queryMatches(query, document.data)) {
       documents.push_back(std::move(document));
     }

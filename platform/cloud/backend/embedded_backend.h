@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,9 +29,15 @@ struct EmbeddedBackendOptions {
   std::filesystem::path folder;
   // PBKDF2 iterations for new password hashes. Tests lower it; nothing else should.
   int pbkdf2Iterations = kDefaultPbkdf2Iterations;
-  // The clock of the sign-in rate limit (failures within a window). Tests inject their own.
-  std::function<std::chrono::steady_clock::time_point()> rateLimitClock = [] {
-    return std::chrono::steady_clock::now();
+  // The clock of the sign-in rate limit, whose counts outlive the process: wall time. Tests
+  // inject their own.
+  std::function<std::chrono::system_clock::time_point()> rateLimitClock = [] {
+    return std::chrono::system_clock::now();
+  };
+  // Hears, on the backend's thread, once of each stored document found undecodable (left out
+  // of queries, a copy kept aside in the file). By default written to standard error.
+  std::function<void(const CloudError&)> reportDamage = [](const CloudError& damage) {
+    std::fprintf(stderr, "Cloud backend: %s\n", damage.what());
   };
 };
 
@@ -40,7 +47,8 @@ struct EmbeddedBackendOptions {
 class EmbeddedBackend final : public Backend {
  public:
   // Opens (or creates) `<folder>/backend.sqlite3`; throws CloudError("unavailable") when the file
-  // cannot be opened. A corrupt file is moved aside (with a ".corrupt" suffix) and re-created.
+  // cannot be opened. A file SQLite finds corrupt is moved aside (see openOrRecreate) and
+  // re-created.
   explicit EmbeddedBackend(EmbeddedBackendOptions options);
   // Stops the backend's thread; replies not yet sent are dropped.
   ~EmbeddedBackend() override;

@@ -1,5 +1,7 @@
 #include "platform/cloud/backend/password_hasher.h"
 
+#include <atomic>
+
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/secure_random.h"
 
@@ -17,11 +19,14 @@ namespace {
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
 
+std::atomic<std::uint64_t> derivations{0};
+
 std::vector<std::uint8_t> derive(std::string_view password, const std::vector<std::uint8_t>& salt,
                                  int iterations) {
   if (iterations < 1) {
     throw CloudError("internal", "The PBKDF2 iteration count must be positive");
   }
+  derivations.fetch_add(1, std::memory_order_relaxed);
   std::vector<std::uint8_t> out(kHashBytes);
 #ifdef _WIN32
   BCRYPT_ALG_HANDLE algorithm = nullptr;
@@ -69,6 +74,10 @@ PasswordHash hashPassword(std::string_view password, int iterations) {
 
 bool verifyPassword(std::string_view password, const PasswordHash& stored) {
   return equalInConstantTime(derive(password, stored.salt, stored.iterations), stored.hash);
+}
+
+std::uint64_t derivationCount() {
+  return derivations.load(std::memory_order_relaxed);
 }
 
 }  // namespace jw::cloud::backend

@@ -18,5 +18,8 @@ PasswordHash hashPassword(std::string_view password, int iterations);
 // Whether `password` gives `stored` again; the comparison takes the same time wherever the
 // hashes differ.
 bool verifyPassword(std::string_view password, const PasswordHash& stored);
+// How many hashes this process has derived (by either call): what one sign-in costs, for tests
+// that every refusal costs the same.
+std::uint64_t derivationCount();
 
 }  // namespace jw::cloud::backend

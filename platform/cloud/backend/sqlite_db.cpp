@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <ctime>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "platform/cloud/backend/cloud_error.h"
 
@@ -134,6 +137,10 @@ void SqliteDatabase::exec(std::string_view sql) {
   }
 }
 
+std::int64_t SqliteDatabase::changes() const {
+  return sqlite3_changes64(db_);
+}
+
 void SqliteDatabase::checkIntegrity() {
   auto check = prepare("PRAGMA quick_check");
   if (!check.step() || check.text(0) != "ok") {
@@ -171,16 +178,88 @@ std::unique_ptr<SqliteDatabase> openWithSchema(const std::filesystem::path& file
   return db;
 }
 
+// How many moved-aside copies of one file are kept; older ones are removed.
+constexpr std::size_t kKeptCorruptCopies = 3;
+constexpr const char* kCompanions[] = {"", "-wal", "-shm"};
+
+std::string utcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+  return text;
+}
+
+// "<file><companion>.<stamp>-<counter>.corrupt"
+std::filesystem::path corruptCopy(const std::filesystem::path& file, const char* companion,
+                                  const std::string& tag) {
+  auto name = file;
+  name += companion;
+  name += "." + tag + ".corrupt";
+  return name;
+}
+
+// The tags of the file's moved-aside copies, oldest first.
+std::vector<std::pair<std::string, std::uint64_t>> corruptTags(const std::filesystem::path& file) {
+  const std::string prefix = file.filename().string() + ".";
+  const std::string suffix = ".corrupt";
+  std::vector<std::pair<std::string, std::uint64_t>> tags;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+      continue;
+    }
+    const std::string tag = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const auto dash = tag.find('-');
+    if (dash == std::string::npos || dash + 1 == tag.size() ||
+        tag.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
+      continue;
+    }
+    tags.emplace_back(tag.substr(0, dash), std::stoull(tag.substr(dash + 1)));
+  }
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+// Renames the file and its companions to fresh names that no earlier copy holds, then removes
+// all but the newest few copies.
 void moveAside(const std::filesystem::path& file) {
+  const std::string stamp = utcStamp();
+  std::uint64_t counter = 1;
+  for (const auto& [earlierStamp, earlierCounter] : corruptTags(file)) {
+    if (earlierStamp == stamp) {
+      counter = std::max(counter, earlierCounter + 1);
+    }
+  }
   std::error_code ignored;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
+  const auto taken = [&](const std::string& tag) {
+    return std::any_of(std::begin(kCompanions), std::end(kCompanions), [&](const char* companion) {
+      return std::filesystem::exists(corruptCopy(file, companion, tag), ignored);
+    });
+  };
+  while (taken(stamp + "-" + std::to_string(counter))) {
+    ++counter;
+  }
+  const std::string tag = stamp + "-" + std::to_string(counter);
+  for (const char* companion : kCompanions) {
     auto from = file;
-    from += suffix;
-    auto to = file;
-    to += suffix;
-    to += ".corrupt";
-    std::filesystem::remove(to, ignored);
-    std::filesystem::rename(from, to, ignored);
+    from += companion;
+    std::filesystem::rename(from, corruptCopy(file, companion, tag), ignored);
+  }
+  auto tags = corruptTags(file);
+  while (tags.size() > kKeptCorruptCopies) {
+    const std::string oldest = tags.front().first + "-" + std::to_string(tags.front().second);
+    for (const char* companion : kCompanions) {
+      std::filesystem::remove(corruptCopy(file, companion, oldest), ignored);
+    }
+    tags.erase(tags.begin());
   }
 }
 

@@ -56,6 +56,8 @@ class SqliteDatabase {
   std::unique_ptr<SqliteStatement> prepareKept(std::string_view sql) {
     return std::make_unique<SqliteStatement>(db_, sql);
   }
+  // Rows the last finished INSERT, UPDATE or DELETE changed.
+  std::int64_t changes() const;
   // Throws CloudError("data-loss") unless the file passes SQLite's quick check.
   void checkIntegrity();
 
@@ -81,8 +83,9 @@ class SqliteDatabase {
 // mode a commit survives the process crashing at once, and the disk at the next checkpoint.
 enum class Durability { full, normal };
 
-// Opens `file` in WAL mode with `schema` applied; a file SQLite finds corrupt is renamed to
-// "<file>.corrupt" (replacing an older one) and a fresh one created.
+// Opens `file` in WAL mode with `schema` applied. A file SQLite finds corrupt is moved aside,
+// with its -wal and -shm companions, to "<file>.<UTC time>-<counter>.corrupt" (a name no
+// earlier copy holds; only the newest three copies are kept), and a fresh one created.
 std::unique_ptr<SqliteDatabase> openOrRecreate(const std::filesystem::path& file,
                                                std::string_view schema, Durability durability);
 

@@ -1,5 +1,7 @@
 #include "platform/cloud/sdk/local_store.h"
 
+#include <ctime>
+
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
 #include "platform/cloud/backend/paths.h"
@@ -20,7 +22,10 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS remote_by_use ON remote_documents (last_used);"
     "CREATE TABLE IF NOT EXISTS pending_batches ("
     " id INTEGER PRIMARY KEY AUTOINCREMENT, uid TEXT NOT NULL, seconds INTEGER NOT NULL,"
-    " nanos INTEGER NOT NULL, writes BLOB NOT NULL);";
+    " nanos INTEGER NOT NULL, writes BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS quarantined_batches ("
+    " id INTEGER PRIMARY KEY, uid TEXT NOT NULL, seconds INTEGER NOT NULL,"
+    " nanos INTEGER NOT NULL, writes BLOB NOT NULL, found_seconds INTEGER NOT NULL);";
 
 // A batch as stored: the count, then per write its kind, its path and its encoded document.
 void putLength(std::vector<std::uint8_t>& out, std::uint64_t n) {
@@ -104,11 +109,15 @@ std::vector<backend::Write> decodeWrites(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-LocalStore::LocalStore(const std::filesystem::path& file) {
+LocalStore::LocalStore(const std::filesystem::path& file,
+                       std::function<void(const CloudError&)> reportDamage)
+    : reportDamage_(std::move(reportDamage)) {
   if (!file.empty()) {
     std::filesystem::create_directories(file.parent_path());
   }
-  db_ = backend::openOrRecreate(file, kSchema, backend::Durability::normal);
+  db_ = backend::openOrRecreate(file, std::string(kSchema) + backend::DamagedDocuments::kSchema,
+                                backend::Durability::normal);
+  damaged_ = std::make_unique<backend::DamagedDocuments>(*db_);
   auto totals = db_->prepare(
       "SELECT COALESCE(SUM(size), 0), COALESCE(MAX(last_used), 0) FROM remote_documents");
   totals.step();
@@ -146,15 +155,59 @@ std::int64_t LocalStore::addBatch(const std::string& uid, channels::Timestamp lo
 
 std::vector<PendingBatch> LocalStore::loadBatches() {
   std::vector<PendingBatch> batches;
-  auto select =
-      db_->prepare("SELECT id, uid, seconds, nanos, writes FROM pending_batches ORDER BY id");
-  while (select.step()) {
-    batches.push_back(PendingBatch{
-        select.integer(0), select.text(1),
-        channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))},
-        decodeWrites(select.blob(4))});
+  std::vector<std::int64_t> damaged;
+  {
+    auto select =
+        db_->prepare("SELECT id, uid, seconds, nanos, writes FROM pending_batches ORDER BY id");
+    while (select.step()) {
+      PendingBatch batch{
+          select.integer(0),
+          select.text(1),
+          channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))},
+          {}};
+      try {
+        batch.writes = decodeWrites(select.blob(4));
+      } catch (const CloudError&) {
+        damaged.push_back(batch.id);
+        continue;
+      }
+      batches.push_back(std::move(batch));
+    }
+  }
+  for (const auto id : damaged) {
+    quarantineBatch(id);
   }
   return batches;
+}
+
+void LocalStore::quarantineBatch(std::int64_t batchId) {
+  try {
+    SqliteDatabase::Transaction transaction(*db_);
+    auto keep = db_->prepare(
+        "INSERT OR REPLACE INTO quarantined_batches (id, uid, seconds, nanos, writes, "
+        "found_seconds)"
+        " SELECT id, uid, seconds, nanos, writes, ?2 FROM pending_batches WHERE id = ?1");
+    keep.bind(1, batchId).bind(2, static_cast<std::int64_t>(std::time(nullptr)));
+    keep.run();
+    auto drop = db_->prepare("DELETE FROM pending_batches WHERE id = ?1");
+    drop.bind(1, batchId);
+    drop.run();
+    transaction.commit();
+  } catch (const CloudError&) {
+    // Left where it is, and met (and reported) again at the next start.
+  }
+  if (reportDamage_) {
+    reportDamage_(CloudError("data-loss",
+                             "A batch of writes waiting to be sent cannot be read;"
+                             " it was set aside and will not be sent"));
+  }
+}
+
+void LocalStore::noteDamage(const std::string& path, std::span<const std::uint8_t> bytes) {
+  if (damaged_->keepOnce(path, bytes) && reportDamage_) {
+    reportDamage_(CloudError(
+        "data-loss", "The cached document \"" + path + "\" cannot be read; it was set aside"));
+  }
 }
 
 void LocalStore::acknowledge(std::int64_t batchId,
@@ -236,8 +289,16 @@ std::optional<RemoteDocument> LocalStore::readRemote(const std::string& path) {
     return std::nullopt;
   }
   RemoteDocument document{
-      path, backend::decodeDocument(select.blob(0)),
+      path,
+      {},
       channels::Timestamp{select.integer(1), static_cast<std::int32_t>(select.integer(2))}};
+  try {
+    document.data = backend::decodeDocument(select.blob(0));
+  } catch (const CloudError&) {
+    noteDamage(path, select.blob(0));
+    select.reset();
+    throw;
+  }
   select.reset();
   return document;
 }
@@ -249,9 +310,17 @@ std::vector<RemoteDocument> LocalStore::readCollection(const std::string& collec
                 "SELECT path, data, seconds, nanos FROM remote_documents WHERE collection = ?1");
   select.bind(1, collectionPath);
   while (select.step()) {
-    documents.push_back(RemoteDocument{
-        select.text(0), backend::decodeDocument(select.blob(1)),
-        channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}});
+    RemoteDocument document{
+        select.text(0),
+        {},
+        channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}};
+    try {
+      document.data = backend::decodeDocument(select.blob(1));
+    } catch (const CloudError&) {
+      noteDamage(document.path, select.blob(1));
+      continue;
+    }
+    documents.push_back(std::move(document));
   }
   select.reset();
   return documents;

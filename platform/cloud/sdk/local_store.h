@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/cloud/backend/backend.h"
+#include "platform/cloud/backend/damaged_documents.h"
 
 namespace jw::cloud::backend {
 class SqliteDatabase;
@@ -36,16 +38,20 @@ struct RemoteDocument {
 // queue of pending batches. One thread only. Every change is one transaction, in WAL mode with
 // synchronous=NORMAL: a committed batch survives the process being killed at any moment; only
 // a power loss can take the last moments' batches (full syncing would cost a disk flush, several
-// milliseconds, before every write could show).
+// milliseconds, before every write could show). Stored records that cannot be decoded are kept
+// aside in the file, never dropped, and `reportDamage` hears once of each.
 class LocalStore {
  public:
   // An empty file keeps everything in memory. A corrupt file is moved aside and re-created.
-  explicit LocalStore(const std::filesystem::path& file);
+  LocalStore(const std::filesystem::path& file,
+             std::function<void(const backend::CloudError&)> reportDamage);
   ~LocalStore();
 
   // Stores the batch durably and gives it its id (ids grow with every batch).
   std::int64_t addBatch(const std::string& uid, channels::Timestamp localTime,
                         const std::vector<backend::Write>& writes);
+  // The pending batches, oldest first. One that cannot be decoded moves to a quarantine table
+  // of its own: it is neither sent nor shown.
   std::vector<PendingBatch> loadBatches();
   // Drops the batch and stores what the backend reported of its documents, in one transaction.
   void acknowledge(std::int64_t batchId, const std::vector<backend::DocumentChange>& changes);
@@ -53,7 +59,10 @@ class LocalStore {
 
   // Stores backend state; older than what is cached (by update time) is ignored.
   void applyRemote(const std::vector<backend::DocumentChange>& changes);
+  // The cached document; throws CloudError("data-loss") when it cannot be decoded.
   std::optional<RemoteDocument> readRemote(const std::string& path);
+  // The cached documents of the collection, leaving out those that cannot be decoded (the
+  // backend's next answer replaces them).
   std::vector<RemoteDocument> readCollection(const std::string& collectionPath);
   // Marks every cached document of the collection as just used.
   void touchCollection(const std::string& collectionPath);
@@ -66,11 +75,15 @@ class LocalStore {
 
  private:
   void applyOne(const backend::DocumentChange& change);
+  void quarantineBatch(std::int64_t batchId);
+  void noteDamage(const std::string& path, std::span<const std::uint8_t> bytes);
   // The statement in `slot`, prepared on first use and reset for the next.
   backend::SqliteStatement& statement(std::unique_ptr<backend::SqliteStatement>& slot,
                                       const char* sql);
 
   std::unique_ptr<backend::SqliteDatabase> db_;
+  std::function<void(const backend::CloudError&)> reportDamage_;
+  std::unique_ptr<backend::DamagedDocuments> damaged_;
   std::unique_ptr<backend::SqliteStatement> insertBatch_, dropBatch_, lastBatchId_, readVersion_,
       storeRemote_, eraseRemote_, readRemote_, readCollection_, touch_;
   std::int64_t cachedBytes_ = 0;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <unordered_set>
 
+#include "platform/async/event_loop.h"
 #include "platform/cloud/backend/paths.h"
 #include "platform/cloud/backend/value_order.h"
 
@@ -38,7 +40,13 @@ bool sameDocuments(const std::vector<std::shared_ptr<const DocumentSnapshot::Con
 SyncEngine::SyncEngine(std::shared_ptr<backend::Backend> backend, const std::filesystem::path& file,
                        std::int64_t cacheLimit, Links links)
     : backend_(std::move(backend)),
-      store_(file),
+      store_(file,
+             [toLoop = links.toLoop](const CloudError& damage) {
+               // Nobody awaits it: the application hears of it as of any failure nobody caught.
+               toLoop([damage] {
+                 async::EventLoop::current().reportUncaught(std::make_exception_ptr(damage));
+               });
+             }),
       cacheLimit_(cacheLimit),
       links_(std::move(links)) {
   for (auto& batch : store_.loadBatches()) {
@@ -226,9 +234,15 @@ const std::optional<ViewDocument>& SyncEngine::viewAt(const std::string& path, V
   static const std::vector<const PendingBatch*> none;
   const auto pending = pendingByPath_.find(path);
   const auto& batches = pending == pendingByPath_.end() ? none : pending->second;
-  auto view =
-      viewOf(path, replacesRemote(path, batches) ? std::nullopt : store_.readRemote(path), batches);
-  return cache.emplace(path, std::move(view)).first->second;
+  std::optional<RemoteDocument> remote;
+  if (!replacesRemote(path, batches)) {
+    try {
+      remote = store_.readRemote(path);
+    } catch (const CloudError&) {
+      // Left out, as from query results, until the backend sends the document again.
+    }
+  }
+  return cache.emplace(path, viewOf(path, std::move(remote), batches)).first->second;
 }
 
 SyncEngine::Entry SyncEngine::makeEntry(ViewDocument&& view, const Query& query,
@@ -392,7 +406,13 @@ void SyncEngine::onServerResult(const Query& query,
 }
 
 void SyncEngine::answer(const Query& query, bool fromCache, async::Completer<QuerySnapshot> done) {
-  auto snapshot = snapshotOf(runLocally(query, ServerTimestampBehavior::none), fromCache);
+  QuerySnapshot snapshot;
+  try {
+    snapshot = snapshotOf(runLocally(query, ServerTimestampBehavior::none), fromCache);
+  } catch (const CloudError& error) {
+    refuse(error, std::move(done));
+    return;
+  }
   links_.toLoop(
       [done, snapshot = std::move(snapshot)]() mutable { done.complete(std::move(snapshot)); });
 }
@@ -408,32 +428,29 @@ void SyncEngine::get(Query query, Source source, async::Completer<QuerySnapshot>
     return;
   }
   if (!online || source == Source::cache) {
-    try {
-      answer(query, true, std::move(done));
-    } catch (const CloudError& error) {
-      refuse(error, std::move(done));
-    }
+    answer(query, true, std::move(done));
     return;
   }
-  backend_->runQuery(token_, query,
-                     [toWorker = links_.toWorker, query, source,
-                      done](backend::Outcome<std::vector<backend::Document>> outcome) {
-                       toWorker([=](SyncEngine& engine) {
-                         try {
-                           if (outcome.ok()) {
-                             engine.onServerResult(query, outcome.value());
-                             engine.answer(query, false, done);
-                           } else if (outcome.error().code() == "unavailable" &&
-                                      source == Source::serverAndCache) {
-                             engine.answer(query, true, done);
-                           } else {
-                             engine.refuse(outcome.error(), done);
-                           }
-                         } catch (const CloudError& error) {
-                           engine.refuse(error, done);
-                         }
-                       });
-                     });
+  backend_->runQuery(
+      token_, query,
+      [toWorker = links_.toWorker, query, source,
+       done](backend::Outcome<std::vector<backend::Document>> outcome) {
+        toWorker([=](SyncEngine& engine) {
+          if (outcome.ok()) {
+            try {
+              engine.onServerResult(query, outcome.value());
+            } catch (const CloudError& error) {
+              engine.refuse(error, done);
+              return;
+            }
+            engine.answer(query, false, done);
+          } else if (outcome.error().code() == "unavailable" && source == Source::serverAndCache) {
+            engine.answer(query, true, done);
+          } else {
+            engine.refuse(outcome.error(), done);
+          }
+        });
+      });
 }
 
 void SyncEngine::listen(ListenerId id, std::string uid, Query query, ListenOptions options,

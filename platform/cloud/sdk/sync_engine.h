@@ -32,7 +32,8 @@ class SyncEngine {
     std::function<void(std::function<void(SyncEngine&)>)> toWorker;
   };
 
-  // Opens the store (an empty file: in memory) and loads the pending batches.
+  // Opens the store (an empty file: in memory) and loads the pending batches. Damaged records
+  // found in the store, now or later, reach the event loop's handler of uncaught errors.
   SyncEngine(std::shared_ptr<backend::Backend> backend, const std::filesystem::path& file,
              std::int64_t cacheLimit, Links links);
   ~SyncEngine();
@@ -42,6 +43,7 @@ class SyncEngine {
   // Makes the batch durable, shows it to the listeners, then sends it; `done` completes on the
   // backend's acknowledgement or fails with its refusal.
   void write(std::string uid, std::vector<backend::Write> writes, async::Completer<void> done);
+  // A one-time read; every failure, of the backend or of the store, fails `done`.
   void get(Query query, Source source, async::Completer<QuerySnapshot> done);
   void listen(ListenerId id, std::string uid, Query query, ListenOptions options,
               async::StreamController<QuerySnapshot> controller);
@@ -89,6 +91,7 @@ class SyncEngine {
   void onServerResult(const Query& query, const std::vector<backend::Document>& documents);
   void sync(ListenerId id);
   void resyncAll();
+  // Completes `done` with the local result of the query, or fails it.
   void answer(const Query& query, bool fromCache, async::Completer<QuerySnapshot> done);
   void refuse(const backend::CloudError& error, async::Completer<QuerySnapshot> done);
 

@@ -6,7 +6,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <map>
+#include <set>
 
+#include "platform/cloud/backend/password_hasher.h"
+#include "platform/cloud/backend/sign_in_limiter.h"
 #include "tests/platform/cloud/backend/temp_folder.h"
 
 namespace jw::cloud::backend {
@@ -60,7 +64,7 @@ class EmbeddedBackendTest : public ::testing::Test {
   }
 
   testing::TempFolder folder_;
-  std::chrono::steady_clock::time_point now_{};
+  std::chrono::system_clock::time_point now_{std::chrono::hours(24 * 365 * 56)};
   std::unique_ptr<EmbeddedBackend> backend_;
 };
 
@@ -101,21 +105,71 @@ TEST_F(EmbeddedBackendTest, DisabledAccountsCannotSignIn) {
   EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "ok");
 }
 
-TEST_F(EmbeddedBackendTest, FiveFailuresWithinTenMinutesBlockTheEmail) {
+// Failures in a row make the e-mail wait longer and longer; a refused attempt changes nothing,
+// and once the wait is over the right password signs in and clears the count. The counts
+// survive a restart.
+TEST_F(EmbeddedBackendTest, FailedSignInsMakeTheEmailWaitLongerEachTime) {
   user();
-  for (int i = 0; i < 5; ++i) {
-    now_ += std::chrono::minutes(1);
-    EXPECT_EQ(codeOf(signIn("ada@example.com", "wrong!")), "invalid-credential");
+  using std::chrono::milliseconds;
+  struct Step {
+    milliseconds later;  // since the step before
+    const char* password;
+    const char* code;
+  };
+  const std::vector<Step> steps = {
+      {milliseconds(0), "wrong!", "invalid-credential"},
+      {milliseconds(0), "wrong!", "invalid-credential"},
+      {milliseconds(0), "wrong!", "invalid-credential"},  // the third: wait 1 s
+      {milliseconds(999), "secret1", "too-many-requests"},
+      {milliseconds(1), "wrong!", "invalid-credential"},  // wait 2 s
+      {milliseconds(1999), "wrong!", "too-many-requests"},
+      {milliseconds(1), "wrong!", "invalid-credential"},  // wait 4 s
+      {milliseconds(3999), "secret1", "too-many-requests"},
+      {milliseconds(1), "secret1", "ok"},  // clears the count
+      {milliseconds(0), "wrong!", "invalid-credential"},
+      {milliseconds(0), "secret1", "ok"},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    now_ += steps[i].later;
+    EXPECT_EQ(codeOf(signIn("ada@example.com", steps[i].password)), steps[i].code) << i;
+  }
+  for (int i = 0; i < 3; ++i) {
+    signIn("eve@example.com", "whatever");  // unknown e-mails are counted alike
+  }
+  EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "ok");  // per e-mail
+  open();
+  EXPECT_EQ(codeOf(signIn("eve@example.com", "whatever")), "too-many-requests");
+  now_ += std::chrono::seconds(1);
+  EXPECT_EQ(codeOf(signIn("eve@example.com", "whatever")), "invalid-credential");
+}
+
+// A spray of guesses over many e-mails, each below its own limit, pauses every sign-in.
+TEST_F(EmbeddedBackendTest, TooManyFailuresAcrossEmailsPauseAllSignIns) {
+  user();
+  for (int i = 0; i < SignInLimiter::kMaxFailuresPerMinute; ++i) {
+    now_ += std::chrono::milliseconds(100);
+    ASSERT_EQ(codeOf(signIn("guess" + std::to_string(i) + "@example.com", "secret1")),
+              "invalid-credential");
   }
   EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "too-many-requests");
-  EXPECT_EQ(codeOf(signIn("other@example.com", "secret1")), "invalid-credential");  // per e-mail
-  now_ += std::chrono::minutes(6);  // the first failure is now more than 10 minutes old
+  open();
+  EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "too-many-requests");
+  now_ += std::chrono::milliseconds(50100);  // the first guess is a minute old
   EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "ok");
-  // Unknown e-mails are limited the same way, so the limit reveals nothing about accounts.
-  for (int i = 0; i < 5; ++i) {
-    signIn("eve@example.com", "whatever");
-  }
-  EXPECT_EQ(codeOf(signIn("eve@example.com", "whatever")), "too-many-requests");
+}
+
+// Every refused password costs one hash, so that timing does not tell which e-mails have an
+// account.
+TEST_F(EmbeddedBackendTest, RefusalsCostTheSameForKnownAndUnknownEmails) {
+  user();
+  signIn("warm-up@example.com", "whatever");  // the start-up work is done by now
+  const auto hashesFor = [&](const std::string& email) {
+    const auto before = derivationCount();
+    EXPECT_EQ(codeOf(signIn(email, "wrong!")), "invalid-credential");
+    return derivationCount() - before;
+  };
+  EXPECT_EQ(hashesFor("ada@example.com"), 1u);
+  EXPECT_EQ(hashesFor("nobody@example.com"), 1u);
 }
 
 TEST_F(EmbeddedBackendTest, AccountsSurviveReopeningWithoutClearPasswords) {
@@ -248,15 +302,38 @@ TEST_F(EmbeddedBackendTest, TestControlsPlayOfflineRefuseAndLog) {
   EXPECT_EQ(changes.load(), 1);  // one accepted commit, reported once
 }
 
-TEST_F(EmbeddedBackendTest, ACorruptFileIsMovedAsideAndRecreated) {
-  backend_.reset();
-  {
-    std::ofstream file(folder_.path() / "backend.sqlite3", std::ios::binary | std::ios::trunc);
-    file << std::string(8192, 'x');
+// Each corrupt file is moved aside under a name of its own, never over an earlier copy; only the
+// newest three copies are kept.
+TEST_F(EmbeddedBackendTest, CorruptFilesAreMovedAsideUnderNewNamesAndOnlyTheNewestKept) {
+  const auto file = folder_.path() / "backend.sqlite3";
+  const auto copies = [&] {
+    std::map<std::string, std::string> found;  // name -> content
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("backend.sqlite3.") && name.ends_with(".corrupt")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        found[name] = std::string(std::istreambuf_iterator<char>(in), {});
+      }
+    }
+    return found;
+  };
+  std::vector<std::string> contents;
+  for (int round = 0; round < 4; ++round) {
+    backend_.reset();
+    for (const char* companion : {"-wal", "-shm"}) {
+      std::filesystem::remove(folder_.path() / (std::string("backend.sqlite3") + companion));
+    }
+    contents.push_back(std::string(8192, static_cast<char>('a' + round)));
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << contents.back();
+    open();
+    EXPECT_EQ(codeOf(create("user" + std::to_string(round) + "@example.com", "secret1")), "ok");
+    EXPECT_EQ(copies().size(), std::min(round + 1, 3)) << round;
   }
-  open();
-  EXPECT_TRUE(std::filesystem::exists(folder_.path() / "backend.sqlite3.corrupt"));
-  EXPECT_EQ(codeOf(create("ada@example.com", "secret1")), "ok");
+  std::set<std::string> kept;
+  for (const auto& [name, content] : copies()) {
+    kept.insert(content);
+  }
+  EXPECT_EQ(kept, (std::set<std::string>{contents[1], contents[2], contents[3]}));
 }
 
 #ifndef _WIN32

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/async/errors.h"
@@ -68,7 +69,12 @@ TEST_F(StoreTest, ACorruptCacheIsMovedAsideAndAcknowledgedWritesAreNotLost) {
   const auto server = await(sdk_->database().get(Query{notes(), {}, std::nullopt}));
   ASSERT_EQ(server.docs.size(), 1u);
   EXPECT_EQ(server.docs[0].data(), (Map{{"v", 1}}));
-  EXPECT_TRUE(std::filesystem::exists(cacheFolder_.path() / "cache.sqlite3.corrupt"));
+  const auto moved = std::count_if(
+      std::filesystem::directory_iterator(cacheFolder_.path()), {}, [](const auto& entry) {
+        const std::string name = entry.path().filename().string();
+        return name.starts_with("cache.sqlite3.") && name.ends_with(".corrupt");
+      });
+  EXPECT_EQ(moved, 1);
 }
 
 TEST_F(StoreTest, AnUnopenableCacheFailsOperationsWithoutCrashing) {
