@@ -21,7 +21,18 @@ using channels::Value;
 // Far deeper than any real document; keeps every later recursive walk shallow.
 constexpr int kMaxNesting = 32;
 
-void checkValue(const Write& write, const Value& value, bool insideList, int depth = 0) {
+void checkValue(const Write& write, const Value& value, bool insideList, int depth);
+
+void checkMap(const Write& write, const Map& map, int depth) {
+  for (const auto& [key, field] : map) {
+    if (key.empty()) {
+      invalid(write, "a field key is empty");
+    }
+    checkValue(write, field, false, depth + 1);
+  }
+}
+
+void checkValue(const Write& write, const Value& value, bool insideList, int depth) {
   if (depth > kMaxNesting) {
     invalid(write, "values are nested too deeply");
   }
@@ -33,29 +44,20 @@ void checkValue(const Write& write, const Value& value, bool insideList, int dep
       checkValue(write, element, true, depth + 1);
     }
   } else if (value.isMap()) {
-    for (const auto& [key, field] : value.asMap()) {
-      if (key.empty()) {
-        invalid(write, "a field key is empty");
-      }
-      checkValue(write, field, false, depth + 1);
-    }
+    checkMap(write, value.asMap(), depth);
   } else if (value.isServerTimestamp() && insideList) {
     invalid(write, "a list cannot hold the server-timestamp placeholder");
   }
 }
 
-Value resolved(const Value& value, channels::Timestamp serverTime) {
-  if (value.isServerTimestamp()) {
-    return Value(serverTime);
-  }
-  if (value.isMap()) {
-    Map map;
-    for (const auto& [key, field] : value.asMap()) {
-      map.append(key, resolved(field, serverTime));  // the keys of a map are distinct
+void resolveInPlace(Map& map, channels::Timestamp serverTime) {
+  for (auto& [key, value] : map) {
+    if (value.isServerTimestamp()) {
+      value = Value(serverTime);
+    } else if (value.isMap()) {
+      resolveInPlace(value.asMap(), serverTime);
     }
-    return Value(std::move(map));
   }
-  return value;
 }
 
 }  // namespace
@@ -65,7 +67,7 @@ void validateWrite(const Write& write) {
   if (write.kind == Write::Kind::remove) {
     return;
   }
-  checkValue(write, Value(write.data), false);
+  checkMap(write, write.data, 0);
   std::size_t size = 0;
   try {
     size = encodedSize(write.data);
@@ -92,8 +94,10 @@ std::optional<Map> applyWrite(const std::optional<Map>& before, const Write& wri
       after = *before;
       break;
   }
-  setFields(after, write.data,
-            [&](const Value& value) { return serverTime ? resolved(value, *serverTime) : value; });
+  setFields(after, write.data);
+  if (serverTime) {
+    resolveInPlace(after, *serverTime);  // what was there before holds no placeholder
+  }
   return after;
 }
 

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 #include "platform/engine/channels/value.h"
 
@@ -23,30 +22,8 @@ class KeyIndex {
 };
 
 // Sets every field of `fields` on `target` as Map::set does one by one (a present key keeps its
-// place and takes the new value, a new key goes last, in the order of `fields`), each value
-// passed through `transform`; in time linear in both maps.
-template <typename Transform>
-void setFields(channels::Map& target, const channels::Map& fields, Transform transform) {
-  std::vector<const channels::Map::Entry*> added;
-  if (target.empty()) {
-    for (const auto& field : fields) {
-      added.push_back(&field);
-    }
-  } else {
-    const KeyIndex index(target);
-    for (const auto& field : fields) {
-      const std::size_t at = index.position(field.first);
-      if (at == KeyIndex::npos) {
-        added.push_back(&field);
-      } else {
-        (target.begin() + static_cast<std::ptrdiff_t>(at))->second = transform(field.second);
-      }
-    }
-  }
-  // Only now: growing the map moves the keys the index looked at.
-  for (const auto* field : added) {
-    target.append(field->first, transform(field->second));
-  }
-}
+// place and takes the new value, a new key goes last, in the order of `fields`), in time linear
+// in both maps.
+void setFields(channels::Map& target, const channels::Map& fields);
 
 }  // namespace jw::cloud::backend

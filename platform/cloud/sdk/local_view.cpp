@@ -74,7 +74,7 @@ void applyToView(ViewDocument& view, bool& exists, const backend::Write& write,
     }
     view.pendingTimes[key] = ViewDocument::PendingTime{localTime, std::move(previous)};
   }
-  backend::setFields(view.data, write.data, [](const Value& value) { return value; });
+  backend::setFields(view.data, write.data);
   exists = true;
 }
 

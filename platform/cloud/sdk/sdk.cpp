@@ -20,6 +20,13 @@ CloudError asAuthError(const CloudError& error) {
   return error;
 }
 
+// A batch of one write; a braced list would copy the document.
+std::vector<Write> single(Write write) {
+  std::vector<Write> writes;
+  writes.push_back(std::move(write));
+  return writes;
+}
+
 template <typename T>
 async::Future<T> failure(const CloudError& error) {
   return async::failedFuture<T>(std::make_exception_ptr(error));
@@ -114,15 +121,15 @@ std::string Database::newId() {
 }
 
 async::Future<void> Database::set(std::string path, Map data) {
-  return commit({Write{Write::Kind::set, std::move(path), std::move(data)}});
+  return commit(single(Write{Write::Kind::set, std::move(path), std::move(data)}));
 }
 
 async::Future<void> Database::update(std::string path, Map data) {
-  return commit({Write{Write::Kind::update, std::move(path), std::move(data)}});
+  return commit(single(Write{Write::Kind::update, std::move(path), std::move(data)}));
 }
 
 async::Future<void> Database::remove(std::string path) {
-  return commit({Write{Write::Kind::remove, std::move(path), {}}});
+  return commit(single(Write{Write::Kind::remove, std::move(path), {}}));
 }
 
 async::Future<void> Database::commit(std::vector<Write> writes) {

@@ -227,7 +227,7 @@ bool SyncEngine::replacesRemote(const std::string& path,
   return false;
 }
 
-const std::optional<ViewDocument>& SyncEngine::viewAt(const std::string& path, ViewCache& cache) {
+std::optional<ViewDocument>& SyncEngine::viewAt(const std::string& path, ViewCache& cache) {
   if (const auto found = cache.find(path); found != cache.end()) {
     return found->second;
   }
@@ -303,7 +303,28 @@ std::vector<SyncEngine::Entry> SyncEngine::runLocally(const Query& query,
   return entries;
 }
 
+const SyncEngine::Entry& SyncEngine::shownEntry(const std::string& path,
+                                                ServerTimestampBehavior behavior, ViewCache& cache,
+                                                EntryCache& made) {
+  if (const auto found = made.find({path, behavior}); found != made.end()) {
+    return found->second;
+  }
+  Entry entry;
+  const auto sibling = made.lower_bound({path, ServerTimestampBehavior{}});
+  if (sibling != made.end() && sibling->first.first == path) {
+    // Made for another behavior: only pending server times read differently.
+    entry = sibling->second;
+    if (entry.pending) {
+      entry.content = resolve(*entry.pending, behavior);
+    }
+  } else if (auto& view = viewAt(path, cache)) {
+    entry = makeEntry(std::move(*view), Query{}, behavior);  // its last use in this refresh
+  }
+  return made.emplace(std::pair{path, behavior}, std::move(entry)).first->second;
+}
+
 void SyncEngine::refresh(const std::set<std::string>& paths, ViewCache cache) {
+  EntryCache made;
   for (auto& [id, listener] : listeners_) {
     std::unordered_set<std::string_view> changed;
     for (const auto& path : paths) {
@@ -319,9 +340,10 @@ void SyncEngine::refresh(const std::set<std::string>& paths, ViewCache cache) {
     std::erase_if(results, [&](const Entry& entry) { return changed.count(entry.path()) != 0; });
     std::vector<Entry> added;
     for (const auto path : changed) {
-      const auto& view = viewAt(std::string(path), cache);
-      if (view && backend::queryMatches(query, view->data)) {
-        added.push_back(makeEntry(ViewDocument(*view), query, listener.options.serverTimestamps));
+      Entry entry = shownEntry(std::string(path), listener.options.serverTimestamps, cache, made);
+      if (entry.content && backend::queryMatches(query, entry.orderData())) {
+        entry.orderValue = query.order ? entry.orderData().find(query.order->field) : nullptr;
+        added.push_back(std::move(entry));
       }
     }
     const auto less = [&](const Entry& a, const Entry& b) { return entryLess(query, a, b); };

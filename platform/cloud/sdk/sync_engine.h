@@ -84,6 +84,9 @@ class SyncEngine {
     backend::SubscriptionId watch = 0;
   };
   using ViewCache = std::map<std::string, std::optional<ViewDocument>>;
+  // Entries made during one refresh, by path and behavior, shared by the listeners that show
+  // the same document alike.
+  using EntryCache = std::map<std::pair<std::string, ServerTimestampBehavior>, Entry>;
 
   void pump();
   void onCommitReply(std::int64_t batchId, backend::Outcome<backend::CommitResult> outcome);
@@ -95,7 +98,11 @@ class SyncEngine {
   void answer(const Query& query, bool fromCache, async::Completer<QuerySnapshot> done);
   void refuse(const backend::CloudError& error, async::Completer<QuerySnapshot> done);
 
-  const std::optional<ViewDocument>& viewAt(const std::string& path, ViewCache& cache);
+  std::optional<ViewDocument>& viewAt(const std::string& path, ViewCache& cache);
+  // The entry of `path` as shown with `behavior` (without content when the document does not
+  // exist for this client), made from the view once per refresh; its orderValue is not set.
+  const Entry& shownEntry(const std::string& path, ServerTimestampBehavior behavior,
+                          ViewCache& cache, EntryCache& made);
   std::vector<Entry> runLocally(const Query& query, ServerTimestampBehavior behavior);
   // Brings every listener up to date with the documents at `paths`; `known` holds views already
   // at hand.
