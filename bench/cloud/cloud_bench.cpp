@@ -1,11 +1,13 @@
 // Writes 10,000 note-sized documents (batched, and one by one) while one ordered listener
-// follows them, and opens a 10,000-document cache cold. Reports writes per second,
-// write-to-snapshot latency and the cold-open time as counters.
+// follows them, opens a 10,000-document cache cold, sets one document of 80,000 fields, and
+// signs in over a cache of 20,000 notes with a write pending. Reports writes per second,
+// write-to-snapshot latency, the cold-open time and the sign-in times as counters.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 #include "platform/async/run_loop.h"
@@ -192,9 +194,99 @@ void BM_ColdOpen(benchmark::State& state) {
   }
 }
 
+// The largest document a user can write: 80,000 short fields, 869 KB encoded.
+void BM_LargeDocumentSet(benchmark::State& state) {
+  Map document{{"updatedAt", Timestamp{1700000000, 0}}};  // so that the ordered listener shows it
+  for (int i = 1; i < 80000; ++i) {
+    std::string key = std::to_string(i);
+    key.insert(key.begin(), 'f');
+    document.append(std::move(key), i % 2 == 0);
+  }
+  Rig rig;
+  rig.follow();
+  int round = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    auto written = rig.client->database().set(rig.path(round++), document);
+    rig.loop.runUntil([&] { return rig.latest.docs.size() == static_cast<std::size_t>(round); },
+                      std::chrono::minutes(5));
+    const auto seen = Clock::now();
+    rig.loop.runUntil([&] { return written.isDone(); }, std::chrono::minutes(5));
+    state.SetIterationTime(seconds(Clock::now() - start));
+    state.counters["snapshot_ms"] = std::chrono::duration<double, std::milli>(seen - start).count();
+  }
+}
+
+// The start of a session: 20,000 notes in the cache and one write made offline before the
+// restart. Times sign-in to the first snapshot of the notes and to the first one in which that
+// write is acknowledged; first_snapshot_pending tells whether the first showed it pending.
+void BM_SignInOverLargeCache(benchmark::State& state) {
+  constexpr int kCachedNotes = 20000;
+  Rig rig;
+  std::vector<async::Future<void>> commits;
+  for (int first = 0; first < kCachedNotes; first += kBatchSize) {
+    std::vector<sdk::Write> writes;
+    for (int i = first; i < first + kBatchSize; ++i) {
+      writes.push_back(sdk::Write{sdk::Write::Kind::set, rig.path(i), noteDocument(i)});
+    }
+    commits.push_back(rig.client->database().commit(std::move(writes)));
+  }
+  rig.loop.runUntil(
+      [&] {
+        return std::all_of(commits.begin(), commits.end(), [](auto& f) { return f.isDone(); });
+      },
+      std::chrono::minutes(5));
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.backend->setReachable(false);
+    auto offline = rig.client->database().set(rig.path(round++), noteDocument(kCachedNotes));
+    auto stored = rig.client->database().get(rig.query(), sdk::Source::cache);  // after the write
+    rig.loop.runUntil([&] { return stored.isDone(); }, std::chrono::minutes(1));
+    rig.subscription.cancel();
+    rig.client.reset();
+    rig.loop.runUntilIdle();
+    rig.backend->setReachable(true);
+    rig.client = std::make_unique<sdk::Sdk>(rig.backend, rig.cacheFolder.path());
+    rig.snapshots = 0;
+    std::optional<Clock::time_point> firstSnapshot;
+    std::optional<Clock::time_point> acknowledged;
+    bool firstPending = false;
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    auto user = rig.client->auth().signIn("bench@example.com", "secret1");
+    user.onComplete([&](const auto&) {
+      rig.subscription = rig.client->database()
+                             .listen(rig.query(), sdk::ListenOptions{true, {}})
+                             .listen([&](sdk::QuerySnapshot s) {
+                               if (!firstSnapshot) {
+                                 firstSnapshot = Clock::now();
+                                 firstPending = s.hasPendingWrites;
+                               }
+                               if (!acknowledged && !s.hasPendingWrites) {
+                                 acknowledged = Clock::now();
+                               }
+                               rig.latest = std::move(s);
+                             });
+    });
+    if (!rig.loop.runUntil([&] { return acknowledged.has_value(); }, std::chrono::minutes(5))) {
+      state.SkipWithError("no acknowledged snapshot");
+      break;
+    }
+    state.counters["first_snapshot_ms"] =
+        std::chrono::duration<double, std::milli>(*firstSnapshot - start).count();
+    state.counters["acknowledged_ms"] =
+        std::chrono::duration<double, std::milli>(*acknowledged - start).count();
+    state.counters["first_snapshot_pending"] = firstPending ? 1 : 0;
+    state.counters["documents"] = static_cast<double>(rig.latest.docs.size());
+  }
+}
+
 BENCHMARK(BM_BatchedWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeDocumentSet)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignInOverLargeCache)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

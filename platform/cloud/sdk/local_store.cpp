@@ -204,6 +204,7 @@ void LocalStore::quarantineBatch(std::int64_t batchId) {
 }
 
 void LocalStore::noteDamage(const std::string& path, std::span<const std::uint8_t> bytes) {
+  unreadable_.insert(path);
   if (damaged_->keepOnce(path, bytes) && reportDamage_) {
     reportDamage_(CloudError(
         "data-loss", "The cached document \"" + path + "\" cannot be read; it was set aside"));
@@ -253,6 +254,7 @@ void LocalStore::applyOne(const backend::DocumentChange& change) {
       return;
     }
   }
+  unreadable_.erase(change.path);
   if (change.data) {
     const auto bytes = backend::encodeDocument(*change.data);
     auto& store = statement(
@@ -324,6 +326,24 @@ std::vector<RemoteDocument> LocalStore::readCollection(const std::string& collec
   }
   select.reset();
   return documents;
+}
+
+std::map<std::string, channels::Timestamp> LocalStore::versionsIn(
+    const std::string& collectionPath) {
+  std::map<std::string, channels::Timestamp> versions;
+  auto& select = statement(
+      readVersions_, "SELECT path, seconds, nanos FROM remote_documents WHERE collection = ?1");
+  select.bind(1, collectionPath);
+  while (select.step()) {
+    auto path = select.text(0);
+    if (unreadable_.count(path) == 0) {
+      versions.emplace_hint(
+          versions.end(), std::move(path),
+          channels::Timestamp{select.integer(1), static_cast<std::int32_t>(select.integer(2))});
+    }
+  }
+  select.reset();
+  return versions;
 }
 
 void LocalStore::touchCollection(const std::string& collectionPath) {

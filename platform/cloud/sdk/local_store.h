@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -64,6 +65,9 @@ class LocalStore {
   // The cached documents of the collection, leaving out those that cannot be decoded (the
   // backend's next answer replaces them).
   std::vector<RemoteDocument> readCollection(const std::string& collectionPath);
+  // The update time of each cached document of the collection that can be read, by path;
+  // reads no document.
+  std::map<std::string, channels::Timestamp> versionsIn(const std::string& collectionPath);
   // Marks every cached document of the collection as just used.
   void touchCollection(const std::string& collectionPath);
 
@@ -84,8 +88,9 @@ class LocalStore {
   std::unique_ptr<backend::SqliteDatabase> db_;
   std::function<void(const backend::CloudError&)> reportDamage_;
   std::unique_ptr<backend::DamagedDocuments> damaged_;
+  std::set<std::string> unreadable_;  // met undecodable since the start, until stored anew
   std::unique_ptr<backend::SqliteStatement> insertBatch_, dropBatch_, lastBatchId_, readVersion_,
-      storeRemote_, eraseRemote_, readRemote_, readCollection_, touch_;
+      storeRemote_, eraseRemote_, readRemote_, readCollection_, readVersions_, touch_;
   std::int64_t cachedBytes_ = 0;
   std::int64_t useCounter_ = 0;
 };

@@ -408,23 +408,43 @@ void SyncEngine::fail(Listener& listener, const CloudError& error) {
 
 void SyncEngine::onServerResult(const Query& query,
                                 const std::vector<backend::Document>& documents) {
+  auto cached = store_.versionsIn(query.collectionPath);
   std::vector<backend::DocumentChange> changes;
   std::set<std::string> paths;
+  ViewCache known;
   for (const auto& document : documents) {
+    const auto found = cached.find(document.path);
+    const bool unchanged = found != cached.end() && found->second == document.updateTime;
+    if (found != cached.end()) {
+      cached.erase(found);
+    }
+    if (unchanged) {
+      continue;  // the cache holds this version already
+    }
     changes.push_back(backend::DocumentChange{document.path, document.data, document.updateTime});
     paths.insert(document.path);
+    const auto pending = pendingByPath_.find(document.path);
+    known[document.path] = viewOf(
+        document.path, RemoteDocument{document.path, document.data, document.updateTime},
+        pending == pendingByPath_.end() ? std::vector<const PendingBatch*>{} : pending->second);
   }
   // A cached document that matched the query but is no longer in the server's answer was
-  // deleted or changed elsewhere: drop it so that the next read asks again.
-  for (const auto& cached : store_.readCollection(query.collectionPath)) {
-    if (paths.count(cached.path) == 0 && backend::queryMatches(query, cached.data)) {
-      changes.push_back(backend::DocumentChange{cached.path, std::nullopt, cached.updateTime});
-      paths.insert(cached.path);
+  // deleted or changed elsewhere: drop it so that the next read asks again. One that cannot be
+  // read is dropped too.
+  for (const auto& [path, updateTime] : cached) {
+    std::optional<RemoteDocument> document;
+    try {
+      document = store_.readRemote(path);
+    } catch (const CloudError&) {
+    }
+    if (!document || backend::queryMatches(query, document->data)) {
+      changes.push_back(backend::DocumentChange{path, std::nullopt, updateTime});
+      paths.insert(path);
     }
   }
   store_.applyRemote(changes);
   store_.touchCollection(query.collectionPath);
-  refresh(paths);
+  refresh(paths, std::move(known));
 }
 
 void SyncEngine::answer(const Query& query, bool fromCache, async::Completer<QuerySnapshot> done) {
@@ -496,10 +516,10 @@ void SyncEngine::listen(ListenerId id, std::string uid, Query query, ListenOptio
                           });
                         });
   }
+  // What the cache holds shows at once; the backend's answer follows when it differs.
+  deliver(listener);
   if (!token_.empty() && backend_->reachable()) {
     sync(id);
-  } else {
-    deliver(listener);
   }
 }
 
@@ -519,9 +539,9 @@ void SyncEngine::sync(ListenerId id) {
           auto& state = listener->second;
           try {
             if (outcome.ok()) {
+              // Brings this listener's results up to date along with every other listener's.
               engine.onServerResult(state.query, outcome.value());
               state.fromCache = false;
-              state.results = engine.runLocally(state.query, state.options.serverTimestamps);
             } else if (outcome.error().code() != "unavailable") {
               engine.fail(state, outcome.error());
               engine.unlisten(id);

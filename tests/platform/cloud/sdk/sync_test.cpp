@@ -197,6 +197,28 @@ TEST_F(SyncTest, PendingWritesSurviveARestartAndAreSentInOrder) {
   EXPECT_EQ(server.docs[0].data(), (Map{{"v", 1}, {"w", 2}}));
 }
 
+// At sign-in the cache shows at once, pending writes included, without waiting for the backend's
+// answer; the answer and the acknowledgement follow.
+TEST_F(SyncTest, AListenerShowsTheCacheAtOnceAndTheBackendAfter) {
+  await(sdk_->database().set(notes() + "/n1", Map{{"v", 1}}));
+  backend_->setReachable(false);
+  auto pending = sdk_->database().set(notes() + "/n2", Map{{"v", 2}});
+  await(sdk_->database().get(Query{notes(), {}, std::nullopt}, Source::cache));  // n2 is stored
+  restartSdk();
+  backend_->setReachable(true);
+  signUp();
+  auto live = follow(Query{notes(), {}, std::nullopt}, {true, ServerTimestampBehavior::none});
+  waitForSnapshots(*live, 1);
+  const auto& first = live->snapshots.front();
+  EXPECT_TRUE(first.fromCache);
+  EXPECT_TRUE(first.hasPendingWrites);
+  EXPECT_EQ(first.docs.size(), 2u);
+  runUntil([&] {
+    const auto& last = live->snapshots.back();
+    return !last.fromCache && !last.hasPendingWrites && last.docs.size() == 2;
+  });
+}
+
 TEST_F(SyncTest, OneTimeReadsFollowTheirSource) {
   await(sdk_->database().set(notes() + "/n1", Map{{"v", 1}}));
   backend_->setReachable(false);
