@@ -539,9 +539,9 @@ void SyncEngine::sync(ListenerId id) {
           auto& state = listener->second;
           try {
             if (outcome.ok()) {
+              state.fromCache = false;
               // Brings this listener's results up to date along with every other listener's.
               engine.onServerResult(state.query, outcome.value());
-              state.fromCache = false;
             } else if (outcome.error().code() != "unavailable") {
               engine.fail(state, outcome.error());
               engine.unlisten(id);
