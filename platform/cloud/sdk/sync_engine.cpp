@@ -414,12 +414,12 @@ void SyncEngine::onServerResult(const Query& query,
   ViewCache known;
   for (const auto& document : documents) {
     const auto found = cached.find(document.path);
-    const bool unchanged = found != cached.end() && found->second == document.updateTime;
+    const bool cachedAlready = found != cached.end() && !(found->second < document.updateTime);
     if (found != cached.end()) {
       cached.erase(found);
     }
-    if (unchanged) {
-      continue;  // the cache holds this version already
+    if (cachedAlready) {
+      continue;  // the cache holds this version, or a later one
     }
     changes.push_back(backend::DocumentChange{document.path, document.data, document.updateTime});
     paths.insert(document.path);
@@ -429,13 +429,13 @@ void SyncEngine::onServerResult(const Query& query,
         pending == pendingByPath_.end() ? std::vector<const PendingBatch*>{} : pending->second);
   }
   // A cached document that matched the query but is no longer in the server's answer was
-  // deleted or changed elsewhere: drop it so that the next read asks again. One that cannot be
-  // read is dropped too.
+  // deleted or changed elsewhere: drop it so that the next read asks again.
   for (const auto& [path, updateTime] : cached) {
     std::optional<RemoteDocument> document;
     try {
       document = store_.readRemote(path);
     } catch (const CloudError&) {
+      // Unreadable: dropped as well, the backend keeps the document if it still exists.
     }
     if (!document || backend::queryMatches(query, document->data)) {
       changes.push_back(backend::DocumentChange{path, std::nullopt, updateTime});
