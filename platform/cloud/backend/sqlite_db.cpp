@@ -204,21 +204,24 @@ std::filesystem::path corruptCopy(const std::filesystem::path& file, const char*
   return name;
 }
 
-// The tags of the file's moved-aside copies, oldest first.
+// The tags of the file's moved-aside copies, oldest first. Names are compared as UTF-8, as
+// other files in the folder may have names of any script.
 std::vector<std::pair<std::string, std::uint64_t>> corruptTags(const std::filesystem::path& file) {
-  const std::string prefix = file.filename().string() + ".";
-  const std::string suffix = ".corrupt";
+  const std::u8string prefix = file.filename().u8string() + u8".";
+  const std::u8string suffix = u8".corrupt";
   std::vector<std::pair<std::string, std::uint64_t>> tags;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
+    const std::u8string name = entry.path().filename().u8string();
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
         !name.ends_with(suffix)) {
       continue;
     }
-    const std::string tag = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    const std::string tag(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()),
+                          name.end() - static_cast<std::ptrdiff_t>(suffix.size()));
     const auto dash = tag.find('-');
-    if (dash == std::string::npos || dash + 1 == tag.size() ||
+    const std::size_t digits = dash == std::string::npos ? 0 : tag.size() - dash - 1;
+    if (digits == 0 || digits > 18 ||
         tag.find_first_not_of("0123456789", dash + 1) != std::string::npos) {
       continue;
     }
