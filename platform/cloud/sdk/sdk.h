@@ -62,8 +62,9 @@ class Database {
   // A one-time read. Source::server fails "unavailable" when the backend cannot be reached.
   // The result includes this client's pending writes.
   async::Future<QuerySnapshot> get(Query query, Source source = Source::serverAndCache);
-  // A live query: a first snapshot, then one each time the result's documents change (also the
-  // metadata when asked). Errors end the stream after the error event. Cancelling the
+  // A live query: a first snapshot at once from the cache (with this client's pending writes),
+  // then one each time the result's documents change, as the backend's answer and later changes
+  // arrive (also the metadata when asked). Errors end the stream after the error event. Cancelling the
   // subscription stops the listening.
   async::Stream<QuerySnapshot> listen(Query query, ListenOptions options = {});
 
