@@ -94,6 +94,25 @@ struct Rig {
     loop.runUntil([&] { return snapshots > 0; });
   }
   std::string path(int i) const { return notes + "/note-" + std::to_string(i); }
+  // Notes 0 to count - 1, written in batches of kBatchSize.
+  std::vector<async::Future<void>> writeNotes(int count) {
+    std::vector<async::Future<void>> commits;
+    for (int first = 0; first < count; first += kBatchSize) {
+      std::vector<sdk::Write> writes;
+      for (int i = first; i < std::min(first + kBatchSize, count); ++i) {
+        writes.push_back(sdk::Write{sdk::Write::Kind::set, path(i), noteDocument(i)});
+      }
+      commits.push_back(client->database().commit(std::move(writes)));
+    }
+    return commits;
+  }
+  void waitForAll(const std::vector<async::Future<void>>& commits) {
+    loop.runUntil(
+        [&] {
+          return std::all_of(commits.begin(), commits.end(), [](auto& f) { return f.isDone(); });
+        },
+        std::chrono::minutes(5));
+  }
 };
 
 double seconds(Clock::duration d) {
@@ -105,22 +124,11 @@ void BM_BatchedWrites(benchmark::State& state) {
     Rig rig;
     rig.follow();
     const auto start = Clock::now();
-    std::vector<async::Future<void>> commits;
-    for (int first = 0; first < kDocuments; first += kBatchSize) {
-      std::vector<sdk::Write> writes;
-      for (int i = first; i < first + kBatchSize; ++i) {
-        writes.push_back(sdk::Write{sdk::Write::Kind::set, rig.path(i), noteDocument(i)});
-      }
-      commits.push_back(rig.client->database().commit(std::move(writes)));
-    }
+    auto commits = rig.writeNotes(kDocuments);
     rig.loop.runUntil([&] { return rig.latest.docs.size() == kDocuments; },
                       std::chrono::minutes(5));
     const auto seen = Clock::now();
-    rig.loop.runUntil(
-        [&] {
-          return std::all_of(commits.begin(), commits.end(), [](auto& f) { return f.isDone(); });
-        },
-        std::chrono::minutes(5));
+    rig.waitForAll(commits);
     const auto acknowledged = Clock::now();
     state.counters["local_writes_per_s"] = kDocuments / seconds(seen - start);
     state.counters["acked_writes_per_s"] = kDocuments / seconds(acknowledged - start);
@@ -161,19 +169,7 @@ void BM_SingleWrites(benchmark::State& state) {
 
 void BM_ColdOpen(benchmark::State& state) {
   Rig rig;
-  std::vector<async::Future<void>> commits;
-  for (int first = 0; first < kDocuments; first += kBatchSize) {
-    std::vector<sdk::Write> writes;
-    for (int i = first; i < first + kBatchSize; ++i) {
-      writes.push_back(sdk::Write{sdk::Write::Kind::set, rig.path(i), noteDocument(i)});
-    }
-    commits.push_back(rig.client->database().commit(std::move(writes)));
-  }
-  rig.loop.runUntil(
-      [&] {
-        return std::all_of(commits.begin(), commits.end(), [](auto& f) { return f.isDone(); });
-      },
-      std::chrono::minutes(5));
+  rig.waitForAll(rig.writeNotes(kDocuments));
   for (auto _ : state) {
     state.PauseTiming();
     rig.subscription.cancel();
@@ -223,19 +219,7 @@ void BM_LargeDocumentSet(benchmark::State& state) {
 void BM_SignInOverLargeCache(benchmark::State& state) {
   constexpr int kCachedNotes = 20000;
   Rig rig;
-  std::vector<async::Future<void>> commits;
-  for (int first = 0; first < kCachedNotes; first += kBatchSize) {
-    std::vector<sdk::Write> writes;
-    for (int i = first; i < first + kBatchSize; ++i) {
-      writes.push_back(sdk::Write{sdk::Write::Kind::set, rig.path(i), noteDocument(i)});
-    }
-    commits.push_back(rig.client->database().commit(std::move(writes)));
-  }
-  rig.loop.runUntil(
-      [&] {
-        return std::all_of(commits.begin(), commits.end(), [](auto& f) { return f.isDone(); });
-      },
-      std::chrono::minutes(5));
+  rig.waitForAll(rig.writeNotes(kCachedNotes));
   int round = 0;
   for (auto _ : state) {
     state.PauseTiming();
