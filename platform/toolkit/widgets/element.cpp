@@ -1,0 +1,174 @@
+#include "platform/toolkit/widgets/element.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/toolkit/rendering/render_node.h"
+#include "platform/toolkit/widgets/build_scheduler.h"
+#include "platform/toolkit/widgets/global_key_registry.h"
+#include "platform/toolkit/widgets/inherited_element.h"
+
+namespace jw::ui {
+namespace {
+
+// Paths longer than this keep their first and last few controls.
+constexpr std::size_t kPathEnds = 6;
+
+}  // namespace
+
+Element::~Element() = default;
+
+void Element::mount(Element* parent, BuildScheduler* scheduler) {
+  parent_ = parent;
+  scheduler_ = parent != nullptr ? parent->scheduler_ : scheduler;
+  depth_ = parent != nullptr ? parent->depth_ + 1 : 0;
+  mounted_ = true;
+  if (control_.key().isGlobal()) {
+    GlobalKeyRegistry::add(control_.key(), *this);
+  }
+  onMount();
+  dirty_ = true;
+  rebuild();
+}
+
+void Element::update(const Control& control) {
+  const Control old = control_;
+  control_ = control;
+  afterUpdate(old);
+  dirty_ = true;
+  rebuild();
+}
+
+void Element::unmount() {
+  forEachChild([](Element& child) { child.unmount(); });
+  release();
+  for (InheritedElement* provider : dependencies_) {
+    provider->removeDependent(*this);
+  }
+  dependencies_.clear();
+  if (control_.key().isGlobal()) {
+    GlobalKeyRegistry::remove(control_.key(), *this);
+  }
+  mounted_ = false;
+}
+
+void Element::markNeedsBuild() {
+  if (!mounted_) {
+    return;
+  }
+  dirty_ = true;
+  if (!queued_) {
+    queued_ = true;
+    scheduler_->scheduleBuild(*this);
+  }
+}
+
+void Element::rebuild() {
+  if (!mounted_ || !dirty_) {
+    return;
+  }
+  dirty_ = false;
+  scheduler_->countBuild();
+  performRebuild();
+}
+
+void Element::dependencyChanged() {
+  markNeedsBuild();
+}
+
+void Element::childNodeChanged() {
+  if (parent_ != nullptr) {
+    parent_->childNodeChanged();
+  }
+}
+
+std::unique_ptr<Element> Element::inflate(const Control& control) {
+  std::unique_ptr<Element> element = control.createElement();
+  element->mount(this);
+  return element;
+}
+
+void Element::retire(std::unique_ptr<Element> element) {
+  scheduler_->retire(std::move(element));
+}
+
+void Element::updateChild(std::unique_ptr<Element>& slot, const Control& control) {
+  if (slot != nullptr) {
+    if (!control.isEmpty() && slot->control().isSameAs(control)) {
+      return;
+    }
+    if (!control.isEmpty() && slot->control().matches(control)) {
+      slot->update(control);
+      return;
+    }
+    slot->unmount();
+    retire(std::move(slot));
+  }
+  if (!control.isEmpty()) {
+    slot = inflate(control);
+  }
+}
+
+const void* Element::findInherited(const std::type_info& type, bool depend) {
+  for (Element* e = parent_; e != nullptr; e = e->parent_) {
+    InheritedElement* provider = e->asInherited();
+    if (provider == nullptr || provider->valueType() != type) {
+      continue;
+    }
+    if (depend &&
+        std::find(dependencies_.begin(), dependencies_.end(), provider) == dependencies_.end()) {
+      dependencies_.push_back(provider);
+      provider->addDependent(*this);
+    }
+    return provider->value();
+  }
+  return nullptr;
+}
+
+StateBase* Element::findStateAbove(bool (*accepts)(StateBase&)) {
+  for (Element* e = parent_; e != nullptr; e = e->parent_) {
+    if (StateBase* state = e->ownState(); state != nullptr && accepts(*state)) {
+      return state;
+    }
+  }
+  return nullptr;
+}
+
+std::string Element::location() const {
+  std::vector<const Element*> chain;
+  for (const Element* e = this; e != nullptr; e = e->parent_) {
+    chain.push_back(e);
+  }
+  std::reverse(chain.begin(), chain.end());
+  // A stream rather than concatenation, on which g++ 12 warns falsely.
+  std::ostringstream path;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    if (chain.size() > 2 * kPathEnds && i == kPathEnds) {
+      path << " > ...";
+      i = chain.size() - kPathEnds - 1;
+      continue;
+    }
+    if (i > 0) {
+      path << " > ";
+    }
+    if (i == 0 && chain[i]->parent_ == nullptr && chain[i]->control_.isEmpty()) {
+      path << "View";
+      continue;
+    }
+    path << chain[i]->control_.name();
+    if (!chain[i]->control_.key().isEmpty()) {
+      path << "(" << chain[i]->control_.key().describe() << ")";
+    }
+  }
+  return path.str();
+}
+
+std::optional<Rect> Element::windowRect() const {
+  const RenderNode* node = renderNode();
+  if (node == nullptr || !node->hasSize()) {
+    return std::nullopt;
+  }
+  return Rect::fromOrigin(node->toWindow({}), node->size());
+}
+
+}  // namespace jw::ui
