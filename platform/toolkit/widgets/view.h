@@ -10,6 +10,7 @@
 #include "platform/toolkit/rendering/render_view.h"
 #include "platform/toolkit/widgets/build_scheduler.h"
 #include "platform/toolkit/widgets/control.h"
+#include "platform/toolkit/widgets/element.h"
 
 namespace jw::ui {
 

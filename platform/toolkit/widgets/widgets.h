@@ -1,6 +1,9 @@
 #pragma once
 
 // Everything a screen is written with: the controls, state objects and inherited data.
+#include "platform/toolkit/widgets/animation/animation_controller.h"
+#include "platform/toolkit/widgets/animation/curve.h"
+#include "platform/toolkit/widgets/animation/tween.h"
 #include "platform/toolkit/widgets/app_binding.h"
 #include "platform/toolkit/widgets/basic/align.h"
 #include "platform/toolkit/widgets/basic/center.h"
@@ -35,5 +38,8 @@
 #include "platform/toolkit/widgets/inherited.h"
 #include "platform/toolkit/widgets/input/gesture_detector.h"
 #include "platform/toolkit/widgets/make_element.h"
+#include "platform/toolkit/widgets/scrolling/lazy_list.h"
+#include "platform/toolkit/widgets/scrolling/scroll_view.h"
+#include "platform/toolkit/widgets/scrolling/scrollbar.h"
 #include "platform/toolkit/widgets/state.h"
 #include "platform/toolkit/widgets/window_data.h"
