@@ -79,6 +79,9 @@ class AppBinding {
   void setCursor(MouseCursor cursor);
 
   const JwEngineApi& api_;
+  // Before the view, which may ask for a frame as it is made.
+  bool frameRequested_ = false;
+  bool inFrame_ = false;
   EngineLink link_;
   EngineEventLoop loop_;
   View view_;
@@ -92,8 +95,6 @@ class AppBinding {
   std::function<void(std::string_view)> textHandler_;
   std::function<void(std::string_view, std::size_t)> compositionHandler_;
   long framesSubmitted_ = 0;
-  bool frameRequested_ = false;
-  bool inFrame_ = false;
 };
 
 // The module's entry: fills the engine's callbacks table so that the engine runs the toolkit,

@@ -4,6 +4,10 @@
 
 namespace jw::ui {
 
+// g++ 12 at -O1 takes the empty key's variant for uninitialised when it is moved here.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 // Holds the control shown and puts its render node into the render view.
 class View::RootElement final : public Element {
  public:
@@ -36,6 +40,8 @@ class View::RootElement final : public Element {
   Control content_;
   std::unique_ptr<Element> child_;
 };
+
+#pragma GCC diagnostic pop
 
 View::View(std::function<void()> onWork)
     : onWork_(std::move(onWork)),
