@@ -1,6 +1,7 @@
 // Renders every drawing primitive onto one PNG page for visual review, or prints a colour scheme.
 //   gallery <output.png>
 //   gallery --scheme '#RRGGBB' light|dark
+//   gallery --toolkit <output.png> [ratio]   the toolkit's layout and gesture controls
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "tools/gallery/gallery_section.h"
 #include "tools/gallery/scheme_command.h"
 #include "tools/gallery/text_sections.h"
+#include "tools/gallery/toolkit_page.h"
 
 namespace {
 
@@ -26,8 +28,11 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--scheme") {
     return gallery::printScheme(argc, argv);
   }
+  if (argc >= 2 && std::string_view(argv[1]) == "--toolkit") {
+    return gallery::toolkitPage(argc - 2, argv + 2);
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: gallery <output.png> | gallery --scheme '#RRGGBB' light|dark\n");
+    std::fprintf(stderr, "usage: gallery <output.png> | --scheme '#RRGGBB' light|dark | --toolkit <output.png> [ratio]\n");
     return 2;
   }
   std::vector<gallery::GallerySection> sections = gallery::shapeSections();
