@@ -1,6 +1,7 @@
 #include "platform/toolkit/widgets/app_binding.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/async/errors.h"
@@ -232,6 +233,21 @@ void AppBinding::fontsChanged() {
   view_.redrawAll();
 }
 
+void AppBinding::closeRequested() {
+  if (closeHandler_) {
+    closeHandler_();
+  } else {
+    closeWindow();
+  }
+}
+
+void AppBinding::closeWindow() {
+  // Engines of the first table version close by themselves.
+  if (api_.version >= 2 && api_.size >= sizeof(JwEngineApi) && api_.close_window != nullptr) {
+    api_.close_window(api_.engine);
+  }
+}
+
 void AppBinding::setCursor(MouseCursor cursor) {
   api_.set_cursor(api_.engine, cursorCode(cursor));
 }
@@ -315,13 +331,22 @@ void onFonts(void*) {
   withBinding([](AppBinding& b) { b.fontsChanged(); });
 }
 
+void onCloseRequested(void*) {
+  withBinding([](AppBinding& b) { b.closeRequested(); });
+}
+
 }  // namespace
 
 JwResult enterModule(const JwEngineApi* engine, JwAppCallbacks* callbacks, void (*main)()) {
   if (engine == nullptr || callbacks == nullptr) {
     return JW_ERROR_INVALID_ARGUMENT;
   }
-  if (engine->version != JW_ENGINE_API_VERSION || engine->size < sizeof(JwEngineApi)) {
+  // The first version lacks only close_window, which the binding then does without.
+  const bool known =
+      engine->version == JW_ENGINE_API_VERSION
+          ? engine->size >= sizeof(JwEngineApi)
+          : engine->version == 1 && engine->size >= offsetof(JwEngineApi, close_window);
+  if (!known) {
     return JW_ERROR_UNSUPPORTED_VERSION;
   }
   enteredApi = engine;
@@ -338,6 +363,7 @@ JwResult enterModule(const JwEngineApi* engine, JwAppCallbacks* callbacks, void 
   filled.brightness_changed = onBrightness;
   filled.begin_frame = onFrame;
   filled.fonts_changed = onFonts;
+  filled.close_requested = onCloseRequested;
   // No further than the engine provides.
   const std::size_t size = std::min<std::size_t>(callbacks->size, sizeof(JwAppCallbacks));
   filled.size = static_cast<std::uint32_t>(size);

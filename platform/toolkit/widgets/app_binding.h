@@ -64,6 +64,12 @@ class AppBinding {
     compositionHandler_ = std::move(handler);
   }
 
+  // The user asked to close the window: the handler decides when (calling closeWindow() once
+  // its work is safe). Without a handler the window closes at once.
+  void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
+  // Closes the window, which ends the program.
+  void closeWindow();
+
   // Engine callbacks, in logical terms.
   void pointerEvent(const JwPointerEvent& event);
   bool keyEvent(const JwKeyEvent& event);
@@ -73,6 +79,7 @@ class AppBinding {
   void brightnessChanged(std::uint32_t brightness);
   void beginFrame(std::int64_t frameTimeMicros);
   void fontsChanged();
+  void closeRequested();
 
  private:
   void showRoot();
@@ -94,6 +101,7 @@ class AppBinding {
   std::function<bool(const KeyEvent&)> keyHandler_;
   std::function<void(std::string_view)> textHandler_;
   std::function<void(std::string_view, std::size_t)> compositionHandler_;
+  std::function<void()> closeHandler_;
   long framesSubmitted_ = 0;
 };
 

@@ -90,5 +90,27 @@ TEST(FrameTest, LogicalLayoutIsDrawnInPhysicalPixels) {
   }
 }
 
+TEST(FrameTest, ACloseRequestWaitsForTheScreensAnswer) {
+  {
+    ScreenTester tester;
+    tester.show(squareAt(0, 0, 10, kRed));
+    // Without a handler the window closes at once.
+    tester.engine().requestClose();
+    tester.runPending();
+    EXPECT_TRUE(tester.engine().windowClosed());
+  }
+  ScreenTester saving;
+  saving.show(squareAt(0, 0, 10, kRed));
+  bool asked = false;
+  AppBinding::instance().setCloseHandler([&] { asked = true; });
+  saving.engine().requestClose();
+  saving.runPending();
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(saving.engine().windowClosed());
+  AppBinding::instance().closeWindow();
+  saving.runPending();
+  EXPECT_TRUE(saving.engine().windowClosed());
+}
+
 }  // namespace
 }  // namespace jw::ui
