@@ -62,13 +62,17 @@ void BM_RowChange(benchmark::State& state) {
   tester.show(NotesList{});
   tester.settle();
   int flip = 0;
-  const int before = tester.engine().framesDrawn();
+  double damaged = 0;
   for (auto _ : state) {
     NotesListState::last->renamed = (++flip % 2) ? "Groceries for the weekend!" : "Groceries";
     NotesListState::last->rebuild();
     tester.pump();
+    const auto& damage = AppBinding::instance().lastDamage();
+    damaged += damage ? static_cast<double>(damage->width()) * damage->height() : kWidth * kHeight;
   }
-  state.counters["frames"] = tester.engine().framesDrawn() - before;
+  // The share of the window's pixels rasterised for each change.
+  state.counters["damaged_share"] =
+      damaged / static_cast<double>(state.iterations()) / (kWidth * kHeight);
 }
 BENCHMARK(BM_RowChange)->Unit(benchmark::kMillisecond);
 

@@ -40,9 +40,8 @@ void RenderIcon::setIcon(text::Icon icon, double size, Color color) {
   changed_ = true;
   if (resized) {
     markNeedsLayout();
-  } else {
-    markNeedsPaint();
   }
+  markNeedsPaint();
 }
 
 void RenderIcon::fontsChanged() {

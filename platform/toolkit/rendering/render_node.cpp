@@ -45,7 +45,6 @@ void RenderNode::layout(const BoxConstraints& constraints, bool parentUsesSize) 
   constraints_ = constraints;
   performLayout();
   needsLayout_ = false;
-  markNeedsPaint();
 }
 
 void RenderNode::layoutAgain() {
@@ -54,7 +53,16 @@ void RenderNode::layoutAgain() {
   }
   performLayout();
   needsLayout_ = false;
-  markNeedsPaint();
+}
+
+void RenderNode::setOffset(Offset offset) {
+  if (offset == offset_) {
+    return;
+  }
+  offset_ = offset;
+  if (parent_ != nullptr) {
+    parent_->markNeedsPaint();
+  }
 }
 
 void RenderNode::setSize(Size size) {
@@ -66,8 +74,12 @@ void RenderNode::setSize(Size size) {
                        ") at " + location() +
                        (size.isFinite() ? "" : ": it was given unbounded space to fill"));
   }
-  size_ = c.constrain(size);
-  hasSize_ = true;
+  const Size constrained = c.constrain(size);
+  if (!hasSize_ || constrained != size_) {
+    size_ = constrained;
+    hasSize_ = true;
+    markNeedsPaint();
+  }
 }
 
 bool RenderNode::isRelayoutBoundary() const {
@@ -192,6 +204,7 @@ void RenderNode::dropChild(RenderNode& child) {
   }
   child.parent_ = nullptr;
   markNeedsLayout();
+  markNeedsPaint();
 }
 
 void RenderNode::attach(PipelineOwner& owner) {

@@ -43,9 +43,9 @@ class RenderNode {
   const BoxConstraints& constraints() const { return constraints_; }
   const Size& size() const { return size_; }
   bool hasSize() const { return hasSize_; }
-  // Where the parent placed this node, in the parent's space.
+  // Where the parent placed this node, in the parent's space. Moving it repaints the parent.
   Offset offset() const { return offset_; }
-  void setOffset(Offset offset) { offset_ = offset; }
+  void setOffset(Offset offset);
   void markNeedsLayout();
   bool needsLayout() const { return needsLayout_; }
 
@@ -86,7 +86,8 @@ class RenderNode {
   virtual void detach();
 
  protected:
-  // Lays out the children and calls setSize(); constraints() are those given.
+  // Lays out the children and calls setSize(); constraints() are those given. A node is painted
+  // again when its size changes or a child moves; what else changes its picture marks paint.
   virtual void performLayout() = 0;
   void setSize(Size size);
   virtual bool hitTestSelf(Offset) { return false; }

@@ -20,12 +20,14 @@ void RenderParagraph::setText(std::vector<TextSpan> spans, const ParagraphStyle&
   style_ = style;
   textChanged_ = true;
   markNeedsLayout();
+  markNeedsPaint();
 }
 
 void RenderParagraph::fontsChanged() {
   paragraph_.reset();
   textChanged_ = true;
   markNeedsLayout();
+  markNeedsPaint();
 }
 
 Paragraph& RenderParagraph::laidOut(double width) {

@@ -163,6 +163,7 @@ void AppBinding::beginFrame(std::int64_t frameTimeMicros) {
     api_.submit_frame(api_.engine, frame->displayList.data(), frame->displayList.size(),
                       frame->damage ? &damage : nullptr);
     ++framesSubmitted_;
+    lastDamage_ = frame->damage;
   }
   std::vector<std::function<void()>> after;
   after.swap(afterFrame_);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,8 +50,10 @@ class AppBinding {
   // Runs `callback` once the next frame has been drawn.
   void afterNextFrame(std::function<void()> callback);
   void requestFrame();
-  // How many frames went to the engine.
+  // How many frames went to the engine, and the physical pixels the last one changed (none: the
+  // whole window).
   long framesSubmitted() const { return framesSubmitted_; }
+  const std::optional<raster::IRect>& lastDamage() const { return lastDamage_; }
 
   // Keys, typed text and IME composition go to the handler the focus system installs; a key
   // nobody handles goes back to the engine as unhandled.
@@ -103,6 +106,7 @@ class AppBinding {
   std::function<void(std::string_view, std::size_t)> compositionHandler_;
   std::function<void()> closeHandler_;
   long framesSubmitted_ = 0;
+  std::optional<raster::IRect> lastDamage_;
 };
 
 // The module's entry: fills the engine's callbacks table so that the engine runs the toolkit,

@@ -112,6 +112,44 @@ TEST_P(ScrollingTest, AScrollViewMovesByTheWheelAndByItsScrollBar) {
   EXPECT_NEAR(controller.offset(), 720, 1);
 }
 
+// A list of plain bars whose row 2 can change colour.
+struct Bars {
+  std::unique_ptr<StateBase> createState() const;
+};
+
+class BarsState final : public State<Bars> {
+ public:
+  static inline BarsState* last = nullptr;
+  void setUp() override { last = this; }
+  Control build(BuildContext&) override {
+    return LazyList{
+        .rowCount = 10'000, .rowBuilder = [this](BuildContext&, std::size_t i) -> Control {
+          return Container{.height = 20, .color = i == 2 ? highlight : Color{0xFFEEEEEE}};
+        }};
+  }
+  Color highlight{0xFFFF0000};
+};
+
+std::unique_ptr<StateBase> Bars::createState() const {
+  return std::make_unique<BarsState>();
+}
+
+TEST_P(ScrollingTest, ARowThatChangesDamagesOnlyItsOwnPixels) {
+  tester.show(Bars{});
+  tester.settle();
+  BarsState::last->highlight = Color{0xFF0000FF};
+  BarsState::last->rebuild();
+  EXPECT_TRUE(tester.pump());
+  const auto damage = AppBinding::instance().lastDamage();
+  ASSERT_TRUE(damage.has_value());
+  const double r = GetParam();
+  // Row 2 spans 40 to 60, the whole width; a pixel more on each side for anti-aliasing.
+  EXPECT_LE(damage->top, static_cast<int>(40 * r));
+  EXPECT_GE(damage->top, static_cast<int>(40 * r) - 2);
+  EXPECT_GE(damage->bottom, static_cast<int>(60 * r));
+  EXPECT_LE(damage->bottom, static_cast<int>(60 * r) + 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ratios, ScrollingTest, ::testing::Values(1.0, 1.5));
 
 }  // namespace
