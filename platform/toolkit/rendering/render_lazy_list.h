@@ -19,6 +19,7 @@ class RenderLazyList final : public RenderNode {
 
   void setBuilder(LazyListBuilder* builder) { builder_ = builder; }
   void setController(ScrollController* controller);
+  void release() override { setController(nullptr); }
   void setCacheExtent(double extent);
   // The rows changed: their count, and perhaps their heights.
   void rowsChanged();

@@ -79,6 +79,10 @@ class RenderNode {
   void setCreator(const Locatable* creator) { creator_ = creator; }
   std::string location() const;
 
+  // The node leaves the tree for good: it lets go of what others own (controllers it listens
+  // to). Called by the control that made it, before anything above it is released.
+  virtual void release() {}
+
   // Tree structure, for node classes: a node adopts its children and drops them again.
   void adoptChild(RenderNode& child);
   void dropChild(RenderNode& child);

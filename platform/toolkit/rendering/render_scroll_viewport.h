@@ -15,6 +15,7 @@ class RenderScrollViewport final : public RenderProxy {
 
   void setAxis(Axis axis);
   void setController(ScrollController* controller);
+  void release() override { setController(nullptr); }
   void paint(PaintContext& context, Offset offset) override;
   bool hitTest(HitTestResult& result, Offset position) override;
 

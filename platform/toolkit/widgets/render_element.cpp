@@ -105,6 +105,7 @@ void RenderElement::childNodeChanged() {
 }
 
 void RenderElement::release() {
+  node_->release();
   if (RenderNode* parent = node_->parent(); parent != nullptr) {
     parent->removeChild(*node_);
   }

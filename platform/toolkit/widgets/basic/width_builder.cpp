@@ -46,6 +46,7 @@ void WidthBuilder::ElementType::childNodeChanged() {
 }
 
 void WidthBuilder::ElementType::release() {
+  node_->release();
   if (RenderNode* parent = node_->parent(); parent != nullptr) {
     parent->removeChild(*node_);
   }

@@ -192,6 +192,7 @@ void LazyListBody::ElementType::release() {
     retire(std::move(row.element));
   }
   kept_.clear();
+  node_->release();
   if (RenderNode* parent = node_->parent(); parent != nullptr) {
     parent->removeChild(*node_);
   }
