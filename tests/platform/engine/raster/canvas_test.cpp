@@ -318,12 +318,16 @@ TEST(CanvasRobustness, FarOffCoordinatesAreClampedBeforeBecomingIntegers) {
     float offset;
     // Whether the shapes around the origin, so scaled, cover the whole target.
     bool covers;
+    // Where the shapes are drawn, in scaled units.
+    float shift = 0;
   };
   const Placement placements[] = {
       {"huge", kFar, 0, true},
       {"huge, mirrored", -kFar, 0, true},
       {"far below and right", 1, kFar, false},
       {"far above and left", 1, -kFar, false},
+      {"huge, below and right", kFar, 0, false, 10},
+      {"huge, above and left", kFar, 0, false, -10},
   };
   struct Drawing {
     const char* name;
@@ -401,6 +405,7 @@ TEST(CanvasRobustness, FarOffCoordinatesAreClampedBeforeBecomingIntegers) {
       Canvas canvas(b);
       canvas.translate(p.offset, p.offset);
       canvas.scale(p.scale, p.scale);
+      canvas.translate(p.shift, p.shift);
       d.draw(canvas);
       if (!p.covers) {
         EXPECT_EQ(b, blank) << p.name << ": " << d.name;
