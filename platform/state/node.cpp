@@ -93,6 +93,7 @@ void NodeBase::markDirty() {
 
 void NodeBase::markCheck() {
   if (mark_ != Mark::clean) {
+    queueRefresh();  // a node left dirty by a failure is tried again
     return;
   }
   mark_ = Mark::check;
