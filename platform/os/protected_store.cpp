@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <system_error>
 
+#include "platform/os/atomic_file.h"
 #include "platform/os/user_data_folder.h"
 
 namespace jw::os {
@@ -61,7 +61,7 @@ ProtectedStore::Entries ProtectedStore::load() const {
   try {
     // The parser accepts strict UTF-8 only.
     json = Json::parse(plain.begin(), plain.end());
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a parse error, or a number out of range
     discardDamagedFile(std::make_exception_ptr(
         ProtectedStoreFormatError(std::string("The store is not valid JSON: ") + e.what())));
   }
@@ -87,13 +87,7 @@ void ProtectedStore::save(const Entries& entries) const {
   const Bytes blob = protector_->protect(
       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
   std::filesystem::create_directories(file_.parent_path());
-  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
-  out.flush();
-  if (!out) {
-    throw std::filesystem::filesystem_error("The protected store could not be written", file_,
-                                            std::make_error_code(std::errc::io_error));
-  }
+  replaceFileAtomically(file_, blob);
 }
 
 std::optional<std::string> ProtectedStore::read(std::string_view key) const {

@@ -37,7 +37,9 @@ class ProtectedStore {
 
   std::optional<std::string> read(std::string_view key) const;
   // A present key keeps its place; a new key goes last. Creates the folder when missing and
-  // flushes the file before returning. A failure of the protection leaves the file as it was.
+  // replaces the file in one step, flushed to the disk, before returning; a failure of the
+  // protection or of any step of the write (a flush or close included) throws and leaves the
+  // file as it was.
   void write(std::string_view key, std::string_view value) const;
   // Rewrites the file only when the key was present.
   void remove(std::string_view key) const;

@@ -114,5 +114,15 @@ TEST(ProtectedDataTest, NothingIsProtectedWithoutAnInstalledProtector) {
 }
 #endif
 
+// The JSON library fails on a number out of range with an error of its own kind: that too is a
+// damaged file, deleted, so that the store works again afterwards.
+TEST_F(ProtectedStoreTest, ANumberOutOfRangeIsADamagedFileToo) {
+  writePlainText(file_, R"({"auth_email":"a","auth_password":"b","n":1e400})");
+  EXPECT_THROW(store().read("auth_email"), ProtectedStoreFormatError);
+  EXPECT_FALSE(std::filesystem::exists(file_));
+  store().write("auth_email", "c");
+  EXPECT_EQ(store().read("auth_email"), "c");
+}
+
 }  // namespace
 }  // namespace jw::os
