@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "models/date_time.h"
 #include "platform/engine/channels/value.h"
@@ -25,5 +27,8 @@ struct Folder {
 
   bool operator==(const Folder&) const = default;
 };
+
+// The lists that streams, providers and screens hand on: shared, never changed.
+using FolderList = std::shared_ptr<const std::vector<Folder>>;
 
 }  // namespace jotwell

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/channels/value.h"
 
@@ -36,5 +38,8 @@ struct QuickItem {
 
   bool operator==(const QuickItem&) const = default;
 };
+
+// The lists that streams, providers and screens hand on: shared, never changed.
+using QuickItemList = std::shared_ptr<const std::vector<QuickItem>>;
 
 }  // namespace jotwell

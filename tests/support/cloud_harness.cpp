@@ -98,6 +98,11 @@ void CloudHarness::setBackendReachable(bool reachable) {
   backend_->setReachable(reachable);
 }
 
+std::size_t CloudHarness::activeSnapshotListeners() {
+  loop_->runUntilIdle();  // cancellations travel through the channels first
+  return wait(sdk_->database().activeListenerCount());
+}
+
 std::vector<std::vector<CommittedWrite>> CloudHarness::commits() const {
   std::vector<std::vector<CommittedWrite>> result;
   for (const auto& record : backend_->commits()) {

@@ -56,6 +56,8 @@ class CloudHarness {
 
   // Playing offline: while unreachable every backend call fails "unavailable".
   void setBackendReachable(bool reachable);
+  // How many snapshot listeners the SDK keeps active, once everything queued on the loop has run.
+  std::size_t activeSnapshotListeners();
   // The writes of every accepted commit, oldest commit first.
   std::vector<std::vector<CommittedWrite>> commits() const;
   // The backend itself, for its other test controls (refusing commits, disabling accounts).

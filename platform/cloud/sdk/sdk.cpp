@@ -215,6 +215,15 @@ async::Stream<QuerySnapshot> Database::listen(Query query, ListenOptions options
   return controller.stream();
 }
 
+async::Future<std::size_t> Database::activeListenerCount() {
+  async::Completer<std::size_t> counted;
+  core_->onWorker([core = core_.get(), counted](SyncEngine* engine) mutable {
+    const std::size_t count = engine != nullptr ? engine->listenerCount() : 0;
+    core->toLoop([counted, count]() mutable { counted.complete(count); });
+  });
+  return counted.future();
+}
+
 // ---- Sdk
 
 Sdk::Sdk(std::shared_ptr<backend::Backend> backend, std::filesystem::path cacheFolder)

@@ -67,6 +67,8 @@ class Database {
   // arrive (also the metadata when asked). Errors end the stream after the error event. Cancelling the
   // subscription stops the listening.
   async::Stream<QuerySnapshot> listen(Query query, ListenOptions options = {});
+  // How many live queries are being followed, once the calls made so far have taken effect.
+  async::Future<std::size_t> activeListenerCount();
 
  private:
   friend class Sdk;

@@ -48,6 +48,7 @@ class SyncEngine {
   void listen(ListenerId id, std::string uid, Query query, ListenOptions options,
               async::StreamController<QuerySnapshot> controller);
   void unlisten(ListenerId id);
+  std::size_t listenerCount() const { return listeners_.size(); }
   // Ends every listener of `uid` with "permission-denied".
   void endListenersOf(const std::string& uid);
   void onReachability(bool reachable);

@@ -1,0 +1,84 @@
+#include "providers/note_order.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+#include "text/lower_case.h"
+#include "text/utf8.h"
+
+namespace jotwell {
+namespace {
+
+// Sorts by (pinned first, then `before`) with the keys computed once per note.
+template <typename Key, typename MakeKey, typename Before>
+void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
+  struct Entry {
+    bool pinned;
+    Key key;
+    std::size_t index;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    entries.push_back(Entry{notes[i].pinned(), makeKey(notes[i]), i});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.pinned != b.pinned) {
+      return a.pinned;
+    }
+    return before(a.key, b.key);
+  });
+  std::vector<Note> sorted;
+  sorted.reserve(notes.size());
+  for (const Entry& entry : entries) {
+    sorted.push_back(std::move(notes[entry.index]));
+  }
+  notes = std::move(sorted);
+}
+
+constexpr auto kLater = [](std::int64_t a, std::int64_t b) { return a > b; };
+
+}  // namespace
+
+std::u16string titleSortKey(std::string_view title) {
+  std::u16string key;
+  key.reserve(title.size());
+  for (std::size_t pos = 0; pos < title.size();) {
+    const utf8::Decoded decoded = utf8::decode(title, pos);
+    pos += decoded.length;
+    const char32_t c = decoded.valid ? toLowerCase(decoded.codePoint) : U'\uFFFD';
+    if (c < 0x10000) {
+      key.push_back(static_cast<char16_t>(c));
+    } else {
+      key.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      key.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+  }
+  return key;
+}
+
+void sortNotes(std::vector<Note>& notes, SortOrder order) {
+  switch (order) {
+    case SortOrder::updatedDesc:
+      sortByKey<std::int64_t>(
+          notes, [](const Note& n) { return n.updatedAt().microsecondsSinceEpoch(); }, kLater);
+      break;
+    case SortOrder::createdDesc:
+      sortByKey<std::int64_t>(
+          notes, [](const Note& n) { return n.createdAt().microsecondsSinceEpoch(); }, kLater);
+      break;
+    case SortOrder::titleAsc:
+      sortByKey<std::u16string>(
+          notes, [](const Note& n) { return titleSortKey(n.title()); },
+          [](const std::u16string& a, const std::u16string& b) { return a < b; });
+      break;
+  }
+}
+
+void sortPipelineNotes(std::vector<Note>& notes) {
+  sortByKey<std::int64_t>(
+      notes, [](const Note& n) { return n.pipelineAddedAt()->microsecondsSinceEpoch(); }, kLater);
+}
+
+}  // namespace jotwell

@@ -1,0 +1,8 @@
+#include "providers/settings_provider.h"
+
+namespace jotwell {
+
+const jw::state::NotifierProvider<SortOrderNotifier> sortOrderProvider;
+const jw::state::NotifierProvider<ThemeModeNotifier> themeModeProvider;
+
+}  // namespace jotwell
