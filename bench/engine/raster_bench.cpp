@@ -1,6 +1,7 @@
 // Outlines and layers that once cost far more than what they show, at 1920x1080:
-//   Curves: one filled path of n cubic curves, as a spiral (a hundred or so crossings per row)
-//     and as a scribble between random points (thousands of crossings per row).
+//   Curves: one filled path of n cubic curves, as a spiral (a hundred or so crossings per row),
+//     as a page of glyph-like rings set in lines of text (a few hundred crossings per row), and
+//     as a scribble between random points (nearly 9,000 crossings per row at 16,000 curves).
 //   Layers: n opacity layers nested in one another around one small rectangle.
 #include <benchmark/benchmark.h>
 
@@ -44,6 +45,40 @@ Path spiral(int curves) {
   return path.close();
 }
 
+// Rings of eight curves (an outer outline and a hole wound the other way) the size of 16-pixel
+// text, set 50 to a line in as many lines as the curves allow, each ring a little different.
+Path page(int curves) {
+  constexpr int kPerLine = 50;
+  constexpr float kAdvance = kWidth / static_cast<float>(kPerLine);
+  constexpr float kLineHeight = 27;
+  // The four cubics of an ellipse, each within 0.03 % of its quarter.
+  constexpr float kArc = 0.5522847f;
+  auto ellipse = [](Path& path, Point c, float rx, float ry, bool clockwise) {
+    const float s = clockwise ? 1.f : -1.f;
+    path.moveTo({c.x + rx, c.y});
+    path.cubicTo({c.x + rx, c.y + s * kArc * ry}, {c.x + kArc * rx, c.y + s * ry},
+                 {c.x, c.y + s * ry});
+    path.cubicTo({c.x - kArc * rx, c.y + s * ry}, {c.x - rx, c.y + s * kArc * ry}, {c.x - rx, c.y});
+    path.cubicTo({c.x - rx, c.y - s * kArc * ry}, {c.x - kArc * rx, c.y - s * ry},
+                 {c.x, c.y - s * ry});
+    path.cubicTo({c.x + kArc * rx, c.y - s * ry}, {c.x + rx, c.y - s * kArc * ry}, {c.x + rx, c.y});
+    path.close();
+  };
+  Path path;
+  for (int i = 0; i < curves / 8; ++i) {
+    const int line = i / kPerLine;
+    const int column = i % kPerLine;
+    const float vary = static_cast<float>((i * 7919) % 11) / 10;
+    const Point centre{(static_cast<float>(column) + 0.5f) * kAdvance + vary,
+                       (static_cast<float>(line) + 0.5f) * kLineHeight + vary / 3};
+    const float rx = 7 + 3 * vary;
+    const float ry = 9 + vary;
+    ellipse(path, centre, rx, ry, true);
+    ellipse(path, centre, rx - 2.2f, ry - 1.8f, false);
+  }
+  return path;
+}
+
 // Curves between points spread evenly at random over the frame.
 Path scribble(int curves) {
   std::uint32_t seed = 12345;
@@ -80,6 +115,11 @@ void BM_Spiral(benchmark::State& state) {
   fill(state, spiral(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_Spiral)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+
+void BM_Page(benchmark::State& state) {
+  fill(state, page(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_Page)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 
 void BM_Scribble(benchmark::State& state) {
   fill(state, scribble(static_cast<int>(state.range(0))));

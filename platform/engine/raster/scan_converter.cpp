@@ -1,7 +1,9 @@
 #include "platform/engine/raster/scan_converter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace jw::raster {
 namespace {
@@ -58,25 +60,51 @@ inline std::int32_t ScanConverter::crossingAt(const ActiveEdge& e, float sy, flo
   return static_cast<std::int32_t>(x + 0.5f);
 }
 
-void ScanConverter::sortByX(std::vector<ActiveEdge>& edges) {
-  // Nearly sorted already, so insertion sort is linear; should crossings reorder wholesale (many
-  // edges through one point), it hands over to a general sort.
-  std::size_t budget = 8 * edges.size() + 64;
-  for (std::size_t i = 1; i < edges.size(); ++i) {
-    if (edges[i - 1].x <= edges[i].x) {
+void ScanConverter::sortByX(std::size_t disorder, std::int32_t maxX) {
+  // Nearly sorted as a rule, so insertion sort is linear; where crossings reorder wholesale
+  // (many edges through one point, or thousands crossing one another in a row) a radix sort is.
+  if (disorder * 8 > active_.size()) {
+    radixSortByX(maxX);
+    return;
+  }
+  std::size_t budget = 8 * active_.size() + 64;
+  for (std::size_t i = 1; i < active_.size(); ++i) {
+    if (active_[i - 1].x <= active_[i].x) {
       continue;
     }
-    const ActiveEdge e = edges[i];
+    const ActiveEdge e = active_[i];
     std::size_t j = i;
-    for (; j > 0 && edges[j - 1].x > e.x; --j) {
-      edges[j] = edges[j - 1];
+    for (; j > 0 && active_[j - 1].x > e.x; --j) {
+      active_[j] = active_[j - 1];
       if (--budget == 0) {
-        edges[j - 1] = e;
-        std::sort(edges.begin(), edges.end(), byX);
+        active_[j - 1] = e;
+        radixSortByX(maxX);
         return;
       }
     }
-    edges[j] = e;
+    active_[j] = e;
+  }
+}
+
+void ScanConverter::radixSortByX(std::int32_t maxX) {
+  constexpr int kDigitBits = 11;
+  constexpr std::uint32_t kDigits = 1u << kDigitBits;
+  std::array<std::uint32_t, kDigits> starts;
+  sorted_.resize(active_.size());
+  const auto keys = static_cast<std::uint32_t>(maxX);
+  for (int shift = 0; (keys >> shift) != 0; shift += kDigitBits) {
+    starts.fill(0);
+    for (const ActiveEdge& a : active_) {
+      ++starts[(static_cast<std::uint32_t>(a.x) >> shift) & (kDigits - 1)];
+    }
+    std::uint32_t sum = 0;
+    for (std::uint32_t& start : starts) {
+      sum += std::exchange(start, sum);
+    }
+    for (const ActiveEdge& a : active_) {
+      sorted_[starts[(static_cast<std::uint32_t>(a.x) >> shift) & (kDigits - 1)]++] = a;
+    }
+    std::swap(active_, sorted_);
   }
 }
 
@@ -193,14 +221,14 @@ void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
   cells_.clear();
 }
 
-void ScanConverter::advanceTo(float sy, float left, float maxX) {
+void ScanConverter::advanceTo(float sy, std::size_t key, float left, float maxX) {
   bool ended = false;
-  bool sorted = true;
+  std::size_t disorder = 0;
   std::int32_t previous = 0;
   for (ActiveEdge& a : active_) {
     if (sy < a.y1) {
       a.x = crossingAt(a, sy, left, maxX);
-      sorted = sorted && previous <= a.x;
+      disorder += previous > a.x ? 1 : 0;
       previous = a.x;
     } else {
       ended = true;
@@ -209,25 +237,26 @@ void ScanConverter::advanceTo(float sy, float left, float maxX) {
   if (ended) {
     std::erase_if(active_, [sy](const ActiveEdge& a) { return !(sy < a.y1); });
   }
-  if (!sorted) {
-    sortByX(active_);
+  if (disorder != 0) {
+    sortByX(disorder, static_cast<std::int32_t>(maxX));
+  }
+  const std::uint32_t first = sampleStarts_[key];
+  const std::uint32_t last = sampleStarts_[key + 1];
+  if (first == last) {
+    return;
   }
   incoming_.clear();
-  for (; nextWaiting_ < waiting_.size() && waiting_[nextWaiting_]->y0 <= sy; ++nextWaiting_) {
-    const Edge& e = *waiting_[nextWaiting_];
-    if (sy < e.y1) {
-      ActiveEdge a{e.x0, e.y0, e.y1, e.slope, 0, e.winding};
-      a.x = crossingAt(a, sy, left, maxX);
-      incoming_.push_back(a);
-    }
+  for (std::uint32_t i = first; i < last; ++i) {
+    const Edge& e = *entering_[i];
+    ActiveEdge a{e.x0, e.y0, e.y1, e.slope, 0, e.winding};
+    a.x = crossingAt(a, sy, left, maxX);
+    incoming_.push_back(a);
   }
-  if (!incoming_.empty()) {
-    std::sort(incoming_.begin(), incoming_.end(), byX);
-    merged_.resize(active_.size() + incoming_.size());
-    std::merge(active_.begin(), active_.end(), incoming_.begin(), incoming_.end(), merged_.begin(),
-               byX);
-    std::swap(active_, merged_);
-  }
+  std::sort(incoming_.begin(), incoming_.end(), byX);
+  merged_.resize(active_.size() + incoming_.size());
+  std::merge(active_.begin(), active_.end(), incoming_.begin(), incoming_.end(), merged_.begin(),
+             byX);
+  std::swap(active_, merged_);
 }
 
 void ScanConverter::accumulate(FillRule rule, int weight) {
@@ -245,15 +274,53 @@ void ScanConverter::accumulate(FillRule rule, int weight) {
   }
 }
 
-void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect& clip,
+void ScanConverter::bucketBySample(const std::vector<Edge>& edges, int rowBegin, int rowEnd) {
+  // Sample k lies on row rowBegin + k / 16, and render() must see it at the very same float.
+  auto sampleY = [rowBegin](std::size_t k) {
+    return static_cast<float>(rowBegin + static_cast<int>(k / kSubScanlines)) +
+           (static_cast<float>(k % kSubScanlines) + 0.5f) / static_cast<float>(kSubScanlines);
+  };
+  const std::size_t samples = static_cast<std::size_t>(rowEnd - rowBegin) * kSubScanlines;
+  const auto lastSample = static_cast<int>(samples);
+  const float first = static_cast<float>(rowBegin);
+  // Counts of sample k go to sampleStarts_[k + 2]; `samples` stands for edges never sampled.
+  sampleStarts_.assign(samples + 3, 0);
+  entrySamples_.resize(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const Edge& e = edges[i];
+    // An estimate, then the first sample at or below y0 by the comparison advanceTo() makes.
+    auto k =
+        static_cast<std::size_t>(ceilWithin((e.y0 - first) * kSubScanlines - 0.5f, 0, lastSample));
+    while (k < samples && !(e.y0 <= sampleY(k))) {
+      ++k;
+    }
+    while (k > 0 && e.y0 <= sampleY(k - 1)) {
+      --k;
+    }
+    if (k < samples && !(sampleY(k) < e.y1)) {
+      k = samples;
+    }
+    entrySamples_[i] = static_cast<std::uint32_t>(k);
+    ++sampleStarts_[k + 2];
+  }
+  for (std::size_t k = 1; k < sampleStarts_.size(); ++k) {
+    sampleStarts_[k] += sampleStarts_[k - 1];
+  }
+  entering_.resize(edges.size());
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    entering_[sampleStarts_[entrySamples_[i] + 1]++] = &edges[i];
+  }
+}
+
+void ScanConverter::render(const std::vector<Edge>& edges, FillRule rule, const IRect& clip,
                            CoverageSink& sink) {
   if (edges.empty() || clip.isEmpty()) {
     return;
   }
-  std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   float top = edges.front().y0;
-  float bottom = top;
+  float bottom = edges.front().y1;
   for (const Edge& e : edges) {
+    top = std::min(top, e.y0);
     bottom = std::max(bottom, e.y1);
   }
   const int rowBegin = floorWithin(top, clip.top, clip.bottom);
@@ -267,47 +334,40 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
   cells_.clear();
   coverage_.resize(static_cast<std::size_t>(width));
   active_.clear();
-  waiting_.clear();
-  nextWaiting_ = 0;
+  bucketBySample(edges, rowBegin, rowEnd);
   const float left = static_cast<float>(clip.left);
   const float maxX = static_cast<float>(width) * kSubpixel;
+  const std::uint32_t sampled =
+      sampleStarts_[static_cast<std::size_t>(rowEnd - rowBegin) * kSubScanlines];
 
   // Whether recordedSpans_ holds the previous row, uniform, with the active edges unchanged.
   bool canReplay = false;
-  std::size_t nextEdge = 0;
-  while (nextEdge < edges.size() && edges[nextEdge].y1 <= static_cast<float>(rowBegin)) {
-    ++nextEdge;
-  }
   for (int y = rowBegin; y < rowEnd; ++y) {
     const float rowTop = static_cast<float>(y);
     const float rowBottom = rowTop + 1;
+    const auto firstSample = static_cast<std::size_t>(y - rowBegin) * kSubScanlines;
+    const std::uint32_t enteringBegin = sampleStarts_[firstSample];
+    const std::uint32_t enteringEnd = sampleStarts_[firstSample + kSubScanlines];
     const std::size_t activeBefore = active_.size();
     std::erase_if(active_, [&](const ActiveEdge& a) { return a.y1 <= rowTop; });
-    // Edges that started too late in the last row for its samples are still waiting.
-    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(nextWaiting_));
-    nextWaiting_ = 0;
-    for (; nextEdge < edges.size() && edges[nextEdge].y0 < rowBottom; ++nextEdge) {
-      if (edges[nextEdge].y1 > rowTop) {
-        waiting_.push_back(&edges[nextEdge]);
-      }
-    }
-    const bool activeChanged = active_.size() != activeBefore || !waiting_.empty();
-    if (active_.empty() && waiting_.empty()) {
+    const bool activeChanged = active_.size() != activeBefore || enteringBegin != enteringEnd;
+    if (active_.empty() && enteringBegin == enteringEnd) {
       canReplay = false;
-      if (nextEdge == edges.size()) {
+      if (enteringEnd == sampled) {
         break;
       }
       continue;
     }
     // Where only vertical edges cross the whole row, as along the sides of rectangles and
-    // rounded rectangles, every sub-scanline is the same: one stands for all.
+    // rounded rectangles, every sub-scanline is the same: one stands for all. Edges entering
+    // such a row start at its top, so all enter on its first sample.
     auto spansRow = [&](float slope, float y0, float y1) {
       return slope == 0 && y0 <= rowTop && y1 >= rowBottom;
     };
     const bool uniform =
         std::all_of(active_.begin(), active_.end(),
                     [&](const ActiveEdge& a) { return spansRow(a.slope, a.y0, a.y1); }) &&
-        std::all_of(waiting_.begin(), waiting_.end(),
+        std::all_of(entering_.begin() + enteringBegin, entering_.begin() + enteringEnd,
                     [&](const Edge* e) { return spansRow(e->slope, e->y0, e->y1); });
     if (uniform && canReplay && !activeChanged) {
       replayRow(y, sink);
@@ -318,7 +378,7 @@ void ScanConverter::render(std::vector<Edge>& edges, FillRule rule, const IRect&
     const int weight = uniform ? kSubScanlines : 1;
     for (int s = 0; s < samples; ++s) {
       const float sy = rowTop + (static_cast<float>(s) + 0.5f) / static_cast<float>(samples);
-      advanceTo(sy, left, maxX);
+      advanceTo(sy, firstSample + static_cast<std::size_t>(s), left, maxX);
       accumulate(rule, weight);
     }
     if (uniform) {

@@ -25,10 +25,11 @@ class CoverageSink {
 // outline (by the fill rule) are accumulated with exact horizontal extent in 1/256 pixel, so a
 // pixel's coverage is its covered area to within 1/16 vertically. Per row only the pixels where
 // an edge passes are visited; what lies between them is reported as solid spans. The work per
-// sub-scanline grows linearly with the edges crossing it, however many there are.
+// sub-scanline grows linearly with the edges crossing it, however many there are, and each edge
+// costs a constant on entering and leaving: none is looked at before the sample it starts on.
 class ScanConverter {
  public:
-  void render(std::vector<Edge>& edges, FillRule rule, const IRect& clip, CoverageSink& sink);
+  void render(const std::vector<Edge>& edges, FillRule rule, const IRect& clip, CoverageSink& sink);
 
  private:
   // An edge crossing the sub-scanlines being sampled, where it crosses the latest one.
@@ -43,14 +44,19 @@ class ScanConverter {
   // Adds the span [x0, x1) (in 1/256 pixel) of `weight` sub-scanlines.
   void addSpan(std::int32_t x0, std::int32_t x1, int weight);
   void touch(int cell);
+  // Lists the edges by the first sub-scanline each is sampled on (counted from the first of row
+  // `rowBegin`) in entering_ and sampleStarts_; edges no sample of the rows meets are left out.
+  void bucketBySample(const std::vector<Edge>& edges, int rowBegin, int rowEnd);
   // Brings active_ to sub-scanline `sy`: ended edges out, the others' crossings updated and in
-  // order, edges from waiting_ that start by then merged in.
-  void advanceTo(float sy, float left, float maxX);
+  // order, the edges entering on sample `key` merged in.
+  void advanceTo(float sy, std::size_t key, float left, float maxX);
   void accumulate(FillRule rule, int weight);
   static bool byX(const ActiveEdge& a, const ActiveEdge& b);
   // In 1/256 pixel from `left`, within [0, maxX].
   static std::int32_t crossingAt(const ActiveEdge& e, float sy, float left, float maxX);
-  static void sortByX(std::vector<ActiveEdge>& edges);
+  // Puts active_ back in order; `disorder` counts the neighbours found out of order.
+  void sortByX(std::size_t disorder, std::int32_t maxX);
+  void radixSortByX(std::int32_t maxX);
   void finishRow(int y, int left, int width, CoverageSink& sink);
   void replayRow(int y, CoverageSink& sink) const;
 
@@ -72,9 +78,12 @@ class ScanConverter {
   std::vector<std::uint8_t> coverage_;
   // Sorted by x: from one sub-scanline to the next the order rarely changes.
   std::vector<ActiveEdge> active_;
-  // Edges that start within the current row and have not reached a sample yet, by y0.
-  std::vector<const Edge*> waiting_;
-  std::size_t nextWaiting_ = 0;
+  std::vector<ActiveEdge> sorted_;
+  // The edges by the sub-scanline they enter on: those of sample k (counted from the first
+  // row's first) are entering_[sampleStarts_[k], sampleStarts_[k + 1]).
+  std::vector<const Edge*> entering_;
+  std::vector<std::uint32_t> sampleStarts_;
+  std::vector<std::uint32_t> entrySamples_;
   std::vector<ActiveEdge> incoming_;
   std::vector<ActiveEdge> merged_;
   std::vector<RecordedSpan> recordedSpans_;
