@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/async/run_loop.h"
 #include "platform/cloud/backend/embedded_backend.h"
@@ -119,6 +121,21 @@ double seconds(Clock::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
+double milliseconds(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Reports the least and the median of `samples` (one per iteration) as <name>_min and
+// <name>_median: on a shared machine the least is the one to compare, the median the typical.
+void report(benchmark::State& state, const std::string& name, std::vector<double> samples) {
+  if (samples.empty()) {
+    return;
+  }
+  std::sort(samples.begin(), samples.end());
+  state.counters[name + "_min"] = samples.front();
+  state.counters[name + "_median"] = samples[samples.size() / 2];
+}
+
 void BM_BatchedWrites(benchmark::State& state) {
   for (auto _ : state) {
     Rig rig;
@@ -201,6 +218,8 @@ void BM_LargeDocumentSet(benchmark::State& state) {
   Rig rig;
   rig.follow();
   int round = 0;
+  std::vector<double> shown;
+  std::vector<double> acknowledged;
   for (auto _ : state) {
     const auto start = Clock::now();
     auto written = rig.client->database().set(rig.path(round++), document);
@@ -208,9 +227,13 @@ void BM_LargeDocumentSet(benchmark::State& state) {
                       std::chrono::minutes(5));
     const auto seen = Clock::now();
     rig.loop.runUntil([&] { return written.isDone(); }, std::chrono::minutes(5));
-    state.SetIterationTime(seconds(Clock::now() - start));
-    state.counters["snapshot_ms"] = std::chrono::duration<double, std::milli>(seen - start).count();
+    const auto done = Clock::now();
+    state.SetIterationTime(seconds(done - start));
+    shown.push_back(milliseconds(seen - start));
+    acknowledged.push_back(milliseconds(done - start));
   }
+  report(state, "snapshot_ms", std::move(shown));
+  report(state, "acknowledged_ms", std::move(acknowledged));
 }
 
 // The start of a session: 20,000 notes in the cache and one write made offline before the
@@ -221,6 +244,8 @@ void BM_SignInOverLargeCache(benchmark::State& state) {
   Rig rig;
   rig.waitForAll(rig.writeNotes(kCachedNotes));
   int round = 0;
+  std::vector<double> firstSnapshots;
+  std::vector<double> acknowledgements;
   for (auto _ : state) {
     state.PauseTiming();
     rig.backend->setReachable(false);
@@ -257,20 +282,20 @@ void BM_SignInOverLargeCache(benchmark::State& state) {
       state.SkipWithError("no acknowledged snapshot");
       break;
     }
-    state.counters["first_snapshot_ms"] =
-        std::chrono::duration<double, std::milli>(*firstSnapshot - start).count();
-    state.counters["acknowledged_ms"] =
-        std::chrono::duration<double, std::milli>(*acknowledged - start).count();
+    firstSnapshots.push_back(milliseconds(*firstSnapshot - start));
+    acknowledgements.push_back(milliseconds(*acknowledged - start));
     state.counters["first_snapshot_pending"] = firstPending ? 1 : 0;
     state.counters["documents"] = static_cast<double>(rig.latest.docs.size());
   }
+  report(state, "first_snapshot_ms", std::move(firstSnapshots));
+  report(state, "acknowledged_ms", std::move(acknowledgements));
 }
 
 BENCHMARK(BM_BatchedWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SingleWrites)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ColdOpen)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LargeDocumentSet)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SignInOverLargeCache)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeDocumentSet)->Iterations(12)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SignInOverLargeCache)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

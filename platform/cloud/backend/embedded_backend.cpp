@@ -107,7 +107,7 @@ class EmbeddedBackend::Impl {
     return now;
   }
 
-  CommitResult commit(const std::string& token, const std::vector<Write>& writes) {
+  CommitResult commit(const std::string& token, std::vector<Write> writes) {
     const std::string uid = uidOf(token);
     {
       std::lock_guard lock(mutex_);
@@ -115,23 +115,57 @@ class EmbeddedBackend::Impl {
         throw CloudError(*refusal_, "The commit was refused");
       }
     }
-    CommitResult result = documents_.commit(uid, writes, nextCommitTime());
-    record(writes);
+    auto logged = logEntryOf(writes);  // before the store takes the data over
+    CommitResult result = documents_.commit(uid, std::move(writes), nextCommitTime());
+    {
+      std::lock_guard lock(mutex_);
+      commits_.push_back(std::move(logged));
+    }
     notifyWatchers(result.documents, token);
     return result;
   }
 
-  void record(const std::vector<Write>& writes) {
-    CommitRecord record;
+  // One accepted write as the commit log keeps it: its keys end to end in one string, so that
+  // logging a document of many fields costs a few allocations, not one or more per key.
+  struct LoggedWrite {
+    std::string path;
+    Write::Kind kind;
+    std::string keys;
+    std::vector<std::size_t> keyEnds;
+  };
+
+  static std::vector<LoggedWrite> logEntryOf(const std::vector<Write>& writes) {
+    std::vector<LoggedWrite> entry;
+    entry.reserve(writes.size());
     for (const auto& write : writes) {
-      CommittedWrite entry{write.path, write.kind, {}};
+      LoggedWrite logged{write.path, write.kind, {}, {}};
+      std::size_t length = 0;
       for (const auto& field : write.data) {
-        entry.fieldKeys.push_back(field.first);
+        length += field.first.size();
       }
-      record.push_back(std::move(entry));
+      logged.keys.reserve(length);
+      logged.keyEnds.reserve(write.data.size());
+      for (const auto& field : write.data) {
+        logged.keys += field.first;
+        logged.keyEnds.push_back(logged.keys.size());
+      }
+      entry.push_back(std::move(logged));
     }
-    std::lock_guard lock(mutex_);
-    commits_.push_back(std::move(record));
+    return entry;
+  }
+
+  static CommitRecord recordOf(const std::vector<LoggedWrite>& entry) {
+    CommitRecord record;
+    for (const auto& logged : entry) {
+      CommittedWrite write{logged.path, logged.kind, {}};
+      std::size_t begin = 0;
+      for (const std::size_t end : logged.keyEnds) {
+        write.fieldKeys.push_back(logged.keys.substr(begin, end - begin));
+        begin = end;
+      }
+      record.push_back(std::move(write));
+    }
+    return record;
   }
 
   void notifyWatchers(const std::vector<DocumentChange>& changes, const std::string& committer) {
@@ -167,7 +201,7 @@ class EmbeddedBackend::Impl {
   std::mutex mutex_;  // sessions, refusal, commit log
   std::map<std::string, Account> sessions_;
   std::optional<std::string> refusal_;
-  std::vector<CommitRecord> commits_;
+  std::vector<std::vector<LoggedWrite>> commits_;
 
   // Held while a watcher's callback runs, so that unwatch() returns only once it cannot run.
   std::recursive_mutex watchMutex_;
@@ -207,10 +241,10 @@ void EmbeddedBackend::signOut(std::string token) {
 
 void EmbeddedBackend::commit(std::string token, std::vector<Write> writes,
                              Reply<CommitResult> reply) {
-  impl_->serve<CommitResult>(
-      std::move(reply), [impl = impl_.get(), token = std::move(token), writes = std::move(writes)] {
-        return impl->commit(token, writes);
-      });
+  impl_->serve<CommitResult>(std::move(reply), [impl = impl_.get(), token = std::move(token),
+                                                writes = std::move(writes)]() mutable {
+    return impl->commit(token, std::move(writes));
+  });
 }
 
 void EmbeddedBackend::runQuery(std::string token, Query query, Reply<std::vector<Document>> reply) {
@@ -289,7 +323,12 @@ void EmbeddedBackend::setUserDisabled(const std::string& email, bool disabled) {
 
 std::vector<CommitRecord> EmbeddedBackend::commits() const {
   std::lock_guard lock(impl_->mutex_);
-  return impl_->commits_;
+  std::vector<CommitRecord> records;
+  records.reserve(impl_->commits_.size());
+  for (const auto& entry : impl_->commits_) {
+    records.push_back(Impl::recordOf(entry));
+  }
+  return records;
 }
 
 }  // namespace jw::cloud::backend
