@@ -1,0 +1,152 @@
+#include "platform/toolkit/widgets/editing/render_editable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/toolkit/rendering/paint_context.h"
+
+namespace jw::ui {
+namespace {
+
+constexpr double kCaretWidth = 2;
+constexpr double kUnderline = 1;
+
+}  // namespace
+
+void RenderEditable::setState(const EditingState& state) {
+  if (state.text != state_.text) {
+    textChanged_ = true;
+    state_ = state;
+    markNeedsLayout();
+  } else if (!(state == state_)) {
+    state_ = state;
+    keepCaretInView();
+    markNeedsPaint();
+  }
+}
+
+void RenderEditable::setLook(const EditableLook& look) {
+  if (look == look_) {
+    return;
+  }
+  textChanged_ = textChanged_ || look.style != look_.style || look.obscured != look_.obscured ||
+                 look.multiline != look_.multiline;
+  look_ = look;
+  markNeedsLayout();
+}
+
+void RenderEditable::setShowsCaret(bool shows) {
+  if (shows != showsCaret_) {
+    showsCaret_ = shows;
+    markNeedsPaint();
+  }
+}
+
+double RenderEditable::lineHeight() const {
+  if (paragraph_ != nullptr && paragraph_->lineCount() > 0) {
+    return paragraph_->line(0).box.height();
+  }
+  const TextStyle style = look_.style.resolved();
+  return style.lineHeight.value_or(std::ceil(*style.fontSize * 1.2));
+}
+
+void RenderEditable::performLayout() {
+  const std::vector<TextSpan> spans{TextSpan{state_.text, look_.style}};
+  const ParagraphStyle style{.obscured = look_.obscured};
+  if (paragraph_ == nullptr) {
+    paragraph_ = std::make_unique<Paragraph>(spans, style);
+  } else if (textChanged_) {
+    paragraph_->update(spans, style);
+  }
+  textChanged_ = false;
+  const BoxConstraints& c = constraints();
+  const double width = std::isfinite(c.maxWidth) ? c.maxWidth : 0;
+  paragraph_->layout(look_.multiline && width > 0 ? std::max(0.0, width - kCaretWidth) : kInfinity);
+  const double line = lineHeight();
+  double height = line;
+  if (look_.multiline) {
+    height = std::ceil(std::max(paragraph_->height(), line * std::max(1, look_.minLines)));
+  }
+  const double naturalWidth = std::ceil(paragraph_->longestLine()) + kCaretWidth;
+  setSize(c.constrain({width > 0 ? width : naturalWidth, height}));
+  editingLayout_ = std::make_unique<ParagraphEditingLayout>(
+      *paragraph_, state_.text, look_.multiline ? look_.pageHeight : height);
+  keepCaretInView();
+}
+
+void RenderEditable::keepCaretInView() {
+  if (look_.multiline || paragraph_ == nullptr || !hasSize()) {
+    scroll_ = 0;
+    return;
+  }
+  const double caret = paragraph_->caret(state_.selection.cursor).left;
+  const double room = size().width - kCaretWidth;
+  if (caret - scroll_ > room) {
+    scroll_ = caret - room;
+  } else if (caret < scroll_) {
+    scroll_ = caret;
+  }
+  scroll_ = std::clamp(scroll_, 0.0, std::max(0.0, paragraph_->longestLine() - room));
+}
+
+Rect RenderEditable::caretRect() const {
+  if (paragraph_ == nullptr) {
+    return {0, 0, kCaretWidth, lineHeight()};
+  }
+  const Rect caret = paragraph_->caret(state_.selection.cursor);
+  const double height = caret.height() > 0 ? caret.height() : lineHeight();
+  const double left = std::min(caret.left - scroll_, std::max(0.0, size().width - kCaretWidth));
+  return {left, caret.top, left + kCaretWidth, caret.top + height};
+}
+
+std::size_t RenderEditable::offsetAt(Offset local) const {
+  if (paragraph_ == nullptr) {
+    return 0;
+  }
+  return paragraph_->offsetAt({local.x + scroll_, local.y});
+}
+
+void RenderEditable::paint(PaintContext& context, Offset offset) {
+  if (paragraph_ == nullptr) {
+    return;
+  }
+  Canvas& canvas = context.canvas();
+  const Rect bounds = Rect::fromSize(size());
+  canvas.save();
+  canvas.translate(offset);
+  canvas.clipRect(bounds);
+  const Offset origin{-scroll_, 0};
+  const TextSelection& selection = state_.selection;
+  if (!selection.collapsed()) {
+    for (const Rect& r : paragraph_->rangeRects(selection.start(), selection.end())) {
+      canvas.fillRect(r.translated(origin), look_.selectionColor);
+    }
+  }
+  canvas.drawParagraph(paragraph_->handle(), origin,
+                       Rect{scroll_, 0, scroll_ + size().width, size().height}.inflated(3));
+  const Color ink = look_.style.resolved().color.value_or(Color{0xFF000000});
+  if (state_.composing) {
+    for (const Rect& r : paragraph_->rangeRects(state_.composing->start, state_.composing->end)) {
+      const Rect line = r.translated(origin);
+      canvas.fillRect({line.left, line.bottom - kUnderline, line.right, line.bottom}, ink);
+    }
+  }
+  if (showsCaret_ && selection.collapsed()) {
+    canvas.fillRect(caretRect(), look_.caretColor);
+  }
+  canvas.restore();
+  if (showsCaret_ && onCaret_) {
+    const Rect caret = caretRect();
+    onCaret_(caret.translated(toWindow({})));
+  }
+}
+
+double RenderEditable::minIntrinsicHeight(double) {
+  return std::ceil(lineHeight() * (look_.multiline ? std::max(1, look_.minLines) : 1));
+}
+
+double RenderEditable::maxIntrinsicHeight(double width) {
+  return minIntrinsicHeight(width);
+}
+
+}  // namespace jw::ui

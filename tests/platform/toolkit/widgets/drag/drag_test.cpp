@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/toolkit/widgets/drag/dismissible.h"
+#include "platform/toolkit/widgets/drag/drag_target.h"
+#include "platform/toolkit/widgets/drag/draggable.h"
+#include "platform/toolkit/widgets/drag/reorderable_column.h"
+#include "platform/toolkit/widgets/navigation/window_frame.h"
+#include "platform/toolkit/widgets/widgets.h"
+#include "tests/support/screen_tester.h"
+
+namespace jw::ui {
+namespace {
+
+using testing::Finder;
+using testing::ScreenTester;
+
+Control box(Key key, std::string label, double width = 100, double height = 40) {
+  return Container{.key = std::move(key),
+                   .width = width,
+                   .height = height,
+                   .child = Text{.text = std::move(label)}};
+}
+
+// Two columns: one takes even numbers, the other takes nothing; a card holds 4 on the left.
+class DragTest : public ::testing::Test {
+ protected:
+  Control column(const char* name, bool takesEven) {
+    return DragTarget{.accepts =
+                          [takesEven](const std::any& d) {
+                            const int* n = std::any_cast<int>(&d);
+                            return takesEven && n != nullptr && *n % 2 == 0;
+                          },
+                      .onDrop =
+                          [this, name](const std::any& d) {
+                            dropped.push_back(std::string(name) + " got " +
+                                              std::to_string(std::any_cast<int>(d)));
+                          },
+                      .builder =
+                          [name](BuildContext&, DragHover hover) {
+                            const std::string state = hover.accepted ? " (drop here)"
+                                                      : hover.active ? " (refused)"
+                                                                     : "";
+                            return box(Key(name), name + state, 200, 400);
+                          }};
+  }
+  void show() {
+    screen.show(WindowFrame{
+        .home = Row{
+            .children = {
+                Stack{.children = {column("left", false),
+                                   Positioned{.left = 20,
+                                              .top = 100,
+                                              .child = Draggable{.data = 4,
+                                                                 .child = box("card", "card"),
+                                                                 .childWhenDragging = box(
+                                                                     "placeholder", "placeholder"),
+                                                                 .onDragEnd =
+                                                                     [this](bool taken) {
+                                                                       ended.push_back(taken);
+                                                                     }}}}},
+                column("right", true),
+            }}});
+    screen.settle();
+  }
+  void pointer(std::uint32_t kind, Offset at, std::uint32_t buttons) {
+    screen.pointer(kind, at, buttons);
+    screen.pump();
+  }
+
+  ScreenTester screen;
+  std::vector<std::string> dropped;
+  std::vector<bool> ended;
+};
+
+TEST_F(DragTest, TargetsKnowHoverAndTakeOnlyWhatTheyAccept) {
+  show();
+  const Rect card = screen.rectOf(Finder::key("card"));
+  const Offset grab = card.topLeft() + Offset{10, 5};
+  pointer(JW_POINTER_DOWN, grab, JW_BUTTON_PRIMARY);
+  pointer(JW_POINTER_MOVE, grab + Offset{30, 0}, JW_BUTTON_PRIMARY);
+  EXPECT_TRUE(screen.exists(Finder::text("left (refused)")));
+  EXPECT_TRUE(screen.exists(Finder::text("placeholder")));
+  // The feedback keeps the offset at which the card was grabbed.
+  const Rect feedback = screen.rectOf(Finder::key("card"));
+  EXPECT_EQ(feedback.topLeft(), (card.topLeft() + Offset{30, 0}));
+
+  pointer(JW_POINTER_MOVE, {300, 200}, JW_BUTTON_PRIMARY);
+  EXPECT_TRUE(screen.exists(Finder::text("left")));
+  EXPECT_TRUE(screen.exists(Finder::text("right (drop here)")));
+  pointer(JW_POINTER_MOVE, {100, 200}, JW_BUTTON_PRIMARY);
+  pointer(JW_POINTER_UP, {100, 200}, 0);  // dropped where it is refused
+  screen.settle();
+  EXPECT_TRUE(dropped.empty());
+  EXPECT_TRUE(screen.exists(Finder::text("left")));
+  EXPECT_FALSE(screen.exists(Finder::text("placeholder")));
+
+  screen.dragFrom(grab, Offset{300, 50});
+  screen.settle();
+  EXPECT_EQ(dropped, std::vector<std::string>{"right got 4"});
+  EXPECT_EQ(ended, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(screen.exists(Finder::text("right")));
+}
+
+TEST(Dismissible, SwipesOneWayAndTheConfirmationCanKeepTheRow) {
+  ScreenTester screen;
+  std::vector<std::string> heard;
+  bool answer = false;
+  screen.show(WindowFrame{
+      .home = Column{.children = {Dismissible{.key = "row",
+                                              .background = box("background", "delete"),
+                                              .confirm = [&]() -> async::Future<bool> {
+                                                heard.push_back("asked");
+                                                co_return answer;
+                                              },
+                                              .onDismissed = [&] { heard.push_back("dismissed"); },
+                                              .child = box("content", "Milk", 400)},
+                                  box("next", "Eggs", 400)}}});
+  const Rect row = screen.rectOf(Finder::key("content"));
+  screen.drag(Finder::key("content"), {300, 0});  // the wrong way: nothing moves
+  screen.settle();
+  EXPECT_TRUE(heard.empty());
+  screen.drag(Finder::key("content"), {-100, 0});  // not far enough
+  screen.settle();
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(screen.rectOf(Finder::key("content")), row);
+
+  screen.drag(Finder::key("content"), {-300, 0});
+  screen.settle();
+  EXPECT_EQ(heard, std::vector<std::string>{"asked"});
+  EXPECT_EQ(screen.rectOf(Finder::key("content")), row) << "kept: it slid back";
+  EXPECT_FALSE(screen.exists(Finder::text("delete")));
+
+  answer = true;
+  screen.drag(Finder::key("content"), {-300, 0});
+  screen.settle();
+  EXPECT_EQ(heard, (std::vector<std::string>{"asked", "asked", "dismissed"}));
+  EXPECT_FALSE(screen.exists(Finder::text("Milk")));
+  EXPECT_EQ(screen.rectOf(Finder::key("next")).top, row.top) << "the rows below move up";
+}
+
+TEST(ReorderableColumn, ReportsTheGapCountedWithTheDraggedRow) {
+  ScreenTester screen;
+  std::vector<std::pair<std::size_t, std::size_t>> moves;
+  const auto row = [](const char* name) {
+    return Control(
+        Row{.key = name,
+            .children = {ReorderHandle{.child = box(std::string("handle ") + name, "=", 30)},
+                         box(name, name, 200)}});
+  };
+  screen.show(WindowFrame{
+      .home = Align{.alignment = Alignment::topLeft(),
+                    .child = ReorderableColumn{.children = {row("A"), row("B"), row("C")},
+                                               .onReorder = [&](std::size_t from, std::size_t to) {
+                                                 moves.emplace_back(from, to);
+                                               }}}});
+  screen.drag(Finder::key("handle A"), {0, 100});  // below C
+  screen.settle();
+  screen.drag(Finder::key("handle C"), {0, -100});  // above A
+  screen.settle();
+  screen.drag(Finder::key("handle B"), {0, 5});  // dropped where it was
+  screen.settle();
+  screen.drag(Finder::text("A"), {0, 100});  // rows move only by their handle
+  screen.settle();
+  EXPECT_EQ(moves, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {2, 0}, {1, 2}}));
+}
+
+}  // namespace
+}  // namespace jw::ui
