@@ -13,16 +13,81 @@ constexpr double kUnderline = 1;
 
 }  // namespace
 
+// One of the three layers: as large as the text, drawn by the text's node.
+class RenderEditable::Layer final : public RenderNode {
+ public:
+  Layer(const RenderEditable& owner, void (RenderEditable::*draw)(Canvas&) const)
+      : owner_(owner), draw_(draw) {
+    setRepaintBoundary(true);
+  }
+
+  void paint(PaintContext& context, Offset offset) override {
+    Canvas& canvas = context.canvas();
+    canvas.save();
+    canvas.translate(offset);
+    canvas.clipRect(Rect::fromSize(size()));
+    (owner_.*draw_)(canvas);
+    canvas.restore();
+  }
+
+ protected:
+  void performLayout() override { setSize(constraints().biggest()); }
+
+ private:
+  const RenderEditable& owner_;
+  void (RenderEditable::*draw_)(Canvas&) const;
+};
+
+RenderEditable::RenderEditable()
+    : selection_(std::make_unique<Layer>(*this, &RenderEditable::paintSelection)),
+      text_(std::make_unique<Layer>(*this, &RenderEditable::paintText)),
+      marks_(std::make_unique<Layer>(*this, &RenderEditable::paintMarks)) {
+  adoptChild(*selection_);
+  adoptChild(*text_);
+  adoptChild(*marks_);
+}
+
+RenderEditable::~RenderEditable() {
+  dropChild(*marks_);
+  dropChild(*text_);
+  dropChild(*selection_);
+}
+
+void RenderEditable::forEachChild(const std::function<void(RenderNode&)>& visit) {
+  visit(*selection_);
+  visit(*text_);
+  visit(*marks_);
+}
+
+void RenderEditable::repaintAll() {
+  selection_->markNeedsPaint();
+  text_->markNeedsPaint();
+  marks_->markNeedsPaint();
+}
+
 void RenderEditable::setState(const EditingState& state) {
   if (state.text != state_.text) {
     textChanged_ = true;
     state_ = state;
     markNeedsLayout();
-  } else if (!(state == state_)) {
-    state_ = state;
-    keepCaretInView();
-    markNeedsPaint();
+    repaintAll();
+    return;
   }
+  if (state == state_) {
+    return;
+  }
+  const bool selectionShown = !state.selection.collapsed() || !state_.selection.collapsed();
+  const double scroll = scroll_;
+  state_ = state;
+  keepCaretInView();
+  if (scroll != scroll_) {
+    repaintAll();
+    return;
+  }
+  if (selectionShown) {
+    selection_->markNeedsPaint();
+  }
+  marks_->markNeedsPaint();
 }
 
 void RenderEditable::setLook(const EditableLook& look) {
@@ -33,12 +98,13 @@ void RenderEditable::setLook(const EditableLook& look) {
                  look.multiline != look_.multiline;
   look_ = look;
   markNeedsLayout();
+  repaintAll();
 }
 
 void RenderEditable::setShowsCaret(bool shows) {
   if (shows != showsCaret_) {
     showsCaret_ = shows;
-    markNeedsPaint();
+    marks_->markNeedsPaint();
   }
 }
 
@@ -69,6 +135,10 @@ void RenderEditable::performLayout() {
   }
   const double naturalWidth = std::ceil(paragraph_->longestLine()) + kCaretWidth;
   setSize(c.constrain({width > 0 ? width : naturalWidth, height}));
+  for (RenderNode* layer : {selection_.get(), text_.get(), marks_.get()}) {
+    layer->layout(BoxConstraints::tight(size()), false);
+    layer->setOffset({});
+  }
   editingLayout_ = std::make_unique<ParagraphEditingLayout>(
       *paragraph_, state_.text, look_.multiline ? look_.pageHeight : height);
   keepCaretInView();
@@ -110,34 +180,44 @@ void RenderEditable::paint(PaintContext& context, Offset offset) {
   if (paragraph_ == nullptr) {
     return;
   }
-  Canvas& canvas = context.canvas();
-  const Rect bounds = Rect::fromSize(size());
-  canvas.save();
-  canvas.translate(offset);
-  canvas.clipRect(bounds);
-  const Offset origin{-scroll_, 0};
-  const TextSelection& selection = state_.selection;
-  if (!selection.collapsed()) {
-    for (const Rect& r : paragraph_->rangeRects(selection.start(), selection.end())) {
-      canvas.fillRect(r.translated(origin), look_.selectionColor);
-    }
+  context.paintChild(*selection_, offset);
+  context.paintChild(*text_, offset);
+  context.paintChild(*marks_, offset);
+  if (showsCaret_ && onCaret_) {
+    onCaret_(caretRect().translated(toWindow({})));
   }
-  canvas.drawParagraph(paragraph_->handle(), origin,
-                       Rect{scroll_, 0, scroll_ + size().width, size().height}.inflated(3));
-  const Color ink = look_.style.resolved().color.value_or(Color{0xFF000000});
+}
+
+void RenderEditable::paintSelection(Canvas& canvas) const {
+  const TextSelection& selection = state_.selection;
+  if (paragraph_ == nullptr || selection.collapsed()) {
+    return;
+  }
+  for (const Rect& r : paragraph_->rangeRects(selection.start(), selection.end())) {
+    canvas.fillRect(r.translated({-scroll_, 0}), look_.selectionColor);
+  }
+}
+
+void RenderEditable::paintText(Canvas& canvas) const {
+  if (paragraph_ != nullptr) {
+    canvas.drawParagraph(paragraph_->handle(), {-scroll_, 0},
+                         Rect{scroll_, 0, scroll_ + size().width, size().height}.inflated(3));
+  }
+}
+
+void RenderEditable::paintMarks(Canvas& canvas) const {
+  if (paragraph_ == nullptr) {
+    return;
+  }
   if (state_.composing) {
+    const Color ink = look_.style.resolved().color.value_or(Color{0xFF000000});
     for (const Rect& r : paragraph_->rangeRects(state_.composing->start, state_.composing->end)) {
-      const Rect line = r.translated(origin);
+      const Rect line = r.translated({-scroll_, 0});
       canvas.fillRect({line.left, line.bottom - kUnderline, line.right, line.bottom}, ink);
     }
   }
-  if (showsCaret_ && selection.collapsed()) {
+  if (showsCaret_ && state_.selection.collapsed()) {
     canvas.fillRect(caretRect(), look_.caretColor);
-  }
-  canvas.restore();
-  if (showsCaret_ && onCaret_) {
-    const Rect caret = caretRect();
-    onCaret_(caret.translated(toWindow({})));
   }
 }
 

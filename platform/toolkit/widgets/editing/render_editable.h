@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/toolkit/painting/canvas.h"
 #include "platform/toolkit/painting/color.h"
 #include "platform/toolkit/painting/paragraph.h"
 #include "platform/toolkit/painting/text_style.h"
@@ -33,8 +34,13 @@ struct EditableLook {
 // An edited text: the text with its selection, the IME's composing range underlined and the
 // caret. A single-line text keeps to one line and slides sideways to keep the caret in view; a
 // multi-line text wraps and is as tall as its lines (at least minLines). Fills the width given.
+// The selection, the text and the caret are three layers of their own, so that a caret that
+// moves repaints only where the caret was and is.
 class RenderEditable final : public RenderNode {
  public:
+  RenderEditable();
+  ~RenderEditable() override;
+
   void setState(const EditingState& state);
   void setLook(const EditableLook& look);
   void setShowsCaret(bool shows);
@@ -50,6 +56,7 @@ class RenderEditable final : public RenderNode {
   Rect caretRect() const;
 
   void paint(PaintContext& context, Offset offset) override;
+  void forEachChild(const std::function<void(RenderNode&)>& visit) override;
   double minIntrinsicHeight(double width) override;
   double maxIntrinsicHeight(double width) override;
 
@@ -58,8 +65,14 @@ class RenderEditable final : public RenderNode {
   bool hitTestSelf(Offset) override { return true; }
 
  private:
+  class Layer;
+
   double lineHeight() const;
   void keepCaretInView();
+  void repaintAll();
+  void paintSelection(Canvas& canvas) const;
+  void paintText(Canvas& canvas) const;
+  void paintMarks(Canvas& canvas) const;
 
   EditingState state_;
   EditableLook look_;
@@ -70,6 +83,9 @@ class RenderEditable final : public RenderNode {
   // How far a single line has slid to the left to keep the caret in view.
   double scroll_ = 0;
   std::function<void(const Rect&)> onCaret_;
+  std::unique_ptr<Layer> selection_;
+  std::unique_ptr<Layer> text_;
+  std::unique_ptr<Layer> marks_;
 };
 
 }  // namespace jw::ui
