@@ -18,8 +18,6 @@ struct Route {
   // the page without a value.
   Color barrierColor = Color::transparent();
   bool barrierDismissible = false;
-  // Whether the page slides and fades in when pushed and out when popped.
-  bool animated = true;
 };
 
 }  // namespace jw::ui

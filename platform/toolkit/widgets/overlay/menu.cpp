@@ -107,7 +107,6 @@ async::Future<std::optional<std::size_t>> showMenuRows(
           },
       .opaque = false,
       .barrierDismissible = true,
-      .animated = false,
   });
 }
 
