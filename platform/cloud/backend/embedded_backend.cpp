@@ -198,9 +198,11 @@ class EmbeddedBackend::Impl {
   std::atomic<bool> reachable_{true};
   channels::Timestamp lastCommitTime_;
 
-  std::mutex mutex_;  // sessions, refusal, commit log
+  std::mutex mutex_;  // sessions, refusal, held sign-ins, commit log
   std::map<std::string, Account> sessions_;
   std::optional<std::string> refusal_;
+  bool signInsHeld_ = false;
+  std::vector<std::function<void(std::optional<std::string>)>> heldSignIns_;
   std::vector<std::vector<LoggedWrite>> commits_;
 
   // Held while a watcher's callback runs, so that unwatch() returns only once it cannot run.
@@ -228,10 +230,23 @@ void EmbeddedBackend::createUser(std::string email, std::string password, Reply<
 }
 
 void EmbeddedBackend::signIn(std::string email, std::string password, Reply<Session> reply) {
-  impl_->serve<Session>(std::move(reply), [impl = impl_.get(), email = std::move(email),
-                                           password = std::move(password)] {
-    return impl->startSession(impl->accounts_.verify(email, password));
-  });
+  auto answer = [impl = impl_.get(), email = std::move(email), password = std::move(password),
+                 reply = std::move(reply)](std::optional<std::string> code) {
+    impl->serve<Session>(reply, [impl, email, password, code] {
+      if (code) {
+        throw CloudError(*code, "The sign-in was refused");
+      }
+      return impl->startSession(impl->accounts_.verify(email, password));
+    });
+  };
+  {
+    std::lock_guard lock(impl_->mutex_);
+    if (impl_->signInsHeld_) {
+      impl_->heldSignIns_.push_back(std::move(answer));
+      return;
+    }
+  }
+  answer(std::nullopt);
 }
 
 void EmbeddedBackend::signOut(std::string token) {
@@ -309,6 +324,28 @@ void EmbeddedBackend::refuseCommits(std::string code) {
 void EmbeddedBackend::acceptCommits() {
   std::lock_guard lock(impl_->mutex_);
   impl_->refusal_.reset();
+}
+
+void EmbeddedBackend::holdSignIns() {
+  std::lock_guard lock(impl_->mutex_);
+  impl_->signInsHeld_ = true;
+}
+
+std::size_t EmbeddedBackend::heldSignIns() const {
+  std::lock_guard lock(impl_->mutex_);
+  return impl_->heldSignIns_.size();
+}
+
+void EmbeddedBackend::answerHeldSignIns(std::optional<std::string> code) {
+  std::vector<std::function<void(std::optional<std::string>)>> held;
+  {
+    std::lock_guard lock(impl_->mutex_);
+    impl_->signInsHeld_ = false;
+    held.swap(impl_->heldSignIns_);
+  }
+  for (auto& answer : held) {
+    answer(code);
+  }
 }
 
 void EmbeddedBackend::setUserDisabled(const std::string& email, bool disabled) {

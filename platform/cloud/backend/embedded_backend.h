@@ -77,6 +77,12 @@ class EmbeddedBackend final : public Backend {
   void acceptCommits();
   // A disabled account's sign-in fails "user-disabled". Unknown e-mails are ignored.
   void setUserDisabled(const std::string& email, bool disabled);
+  // Sign-ins wait unanswered until answerHeldSignIns(), which answers the waiting ones in their
+  // order: as usual, or with the failure `code` when one is given. Later sign-ins are answered at
+  // once again.
+  void holdSignIns();
+  std::size_t heldSignIns() const;
+  void answerHeldSignIns(std::optional<std::string> code = std::nullopt);
   // The writes of every accepted commit, oldest first.
   std::vector<CommitRecord> commits() const;
 
