@@ -11,6 +11,7 @@
 namespace jw::ui {
 
 class Element;
+class ProviderWatches;
 class RenderNode;
 class StateBase;
 
@@ -51,6 +52,8 @@ class BuildContext {
   virtual std::string location() const = 0;
   // Where this place is drawn in the window (logical pixels), once laid out.
   virtual std::optional<Rect> windowRect() const = 0;
+  // What this place watches in the state container (providers/watch.h); made at first use.
+  virtual ProviderWatches& providerWatches() = 0;
 
  protected:
   virtual ~BuildContext() = default;

@@ -7,6 +7,8 @@
 #include "platform/toolkit/widgets/build_scheduler.h"
 #include "platform/toolkit/widgets/global_key_registry.h"
 #include "platform/toolkit/widgets/inherited_element.h"
+#include "platform/toolkit/widgets/providers/provider_watches.h"
+#include "platform/toolkit/widgets/providers/watch.h"
 
 namespace jw::ui {
 namespace {
@@ -15,6 +17,8 @@ namespace {
 constexpr std::size_t kPathEnds = 6;
 
 }  // namespace
+
+Element::Element(Control control) : control_(std::move(control)) {}
 
 Element::~Element() = default;
 
@@ -46,6 +50,7 @@ void Element::unmount() {
     provider->removeDependent(*this);
   }
   dependencies_.clear();
+  watches_.reset();
   if (control_.key().isGlobal()) {
     GlobalKeyRegistry::remove(control_.key(), *this);
   }
@@ -69,6 +74,9 @@ void Element::rebuild() {
   }
   dirty_ = false;
   scheduler_->countBuild();
+  if (watches_ != nullptr) {
+    watches_->beforeBuild();
+  }
   performRebuild();
 }
 
@@ -161,6 +169,13 @@ std::string Element::location() const {
     }
   }
   return path.str();
+}
+
+ProviderWatches& Element::providerWatches() {
+  if (watches_ == nullptr) {
+    watches_ = std::make_unique<ProviderWatches>(*this, scopeOf(*this));
+  }
+  return *watches_;
 }
 
 std::optional<Rect> Element::windowRect() const {

@@ -12,6 +12,7 @@ namespace jw::ui {
 
 class BuildScheduler;
 class InheritedElement;
+class ProviderWatches;
 class RenderNode;
 
 // The retained place of one control in the tree. It keeps what must survive rebuilds (state,
@@ -20,7 +21,7 @@ class RenderNode;
 // siblings in order. Event loop thread only.
 class Element : public BuildContext, public Locatable {
  public:
-  explicit Element(Control control) : control_(std::move(control)) {}
+  explicit Element(Control control);
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
   ~Element() override;
@@ -55,6 +56,7 @@ class Element : public BuildContext, public Locatable {
   // BuildContext
   std::string location() const override;
   std::optional<Rect> windowRect() const override;
+  ProviderWatches& providerWatches() override;
 
  protected:
   // Made part of the tree, before the first build.
@@ -85,6 +87,7 @@ class Element : public BuildContext, public Locatable {
   Element* parent_ = nullptr;
   BuildScheduler* scheduler_ = nullptr;
   std::vector<InheritedElement*> dependencies_;
+  std::unique_ptr<ProviderWatches> watches_;
   int depth_ = 0;
   bool mounted_ = false;
   bool dirty_ = true;

@@ -38,6 +38,8 @@
 #include "platform/toolkit/widgets/inherited.h"
 #include "platform/toolkit/widgets/input/gesture_detector.h"
 #include "platform/toolkit/widgets/make_element.h"
+#include "platform/toolkit/widgets/providers/state_root.h"
+#include "platform/toolkit/widgets/providers/watch.h"
 #include "platform/toolkit/widgets/scrolling/lazy_list.h"
 #include "platform/toolkit/widgets/scrolling/scroll_view.h"
 #include "platform/toolkit/widgets/scrolling/scrollbar.h"

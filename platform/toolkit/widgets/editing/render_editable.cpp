@@ -183,9 +183,6 @@ void RenderEditable::paint(PaintContext& context, Offset offset) {
   context.paintChild(*selection_, offset);
   context.paintChild(*text_, offset);
   context.paintChild(*marks_, offset);
-  if (showsCaret_ && onCaret_) {
-    onCaret_(caretRect().translated(toWindow({})));
-  }
 }
 
 void RenderEditable::paintSelection(Canvas& canvas) const {
@@ -218,6 +215,11 @@ void RenderEditable::paintMarks(Canvas& canvas) const {
   }
   if (showsCaret_ && state_.selection.collapsed()) {
     canvas.fillRect(caretRect(), look_.caretColor);
+  }
+  // The marks are painted again whenever the caret or the composing text moves, the field's
+  // own paint not always: the IME's window is placed from here.
+  if (showsCaret_ && onCaret_) {
+    onCaret_(caretRect().translated(toWindow({})));
   }
 }
 

@@ -54,11 +54,12 @@ class TextFieldTest : public ::testing::TestWithParam<double> {
     pointer(JW_POINTER_UP, at, 0);
   }
 
-  ScreenTester screen;
+  // Declared before the screen, which releases the fields that use them when it goes.
   TextController text;
   FocusNode focus;
   std::vector<std::string> changes;
   std::vector<std::string> submitted;
+  ScreenTester screen;
 };
 
 TEST_P(TextFieldTest, TypingAndSelectingWithTheMouse) {

@@ -30,9 +30,9 @@ Control field(const char* name, FocusNode& node, TextAction action = TextAction:
 }
 
 TEST(FocusWidgets, TabAndTheNextFieldActionGoInReadingOrder) {
-  ScreenTester screen;
-  FocusNode a, b, c;
+  FocusNode a, b, c;  // before the screen, which releases the fields that use them when it goes
   std::vector<std::string> submitted;
+  ScreenTester screen;
   // "b" is declared first but stands to the right of "a".
   screen.show(WindowFrame{
       .home = Column{.children = {
@@ -69,11 +69,11 @@ struct SelectEverything final : Intent {};
 struct PlainQ final : Intent {};
 
 TEST(FocusWidgets, ShortcutsFireUnlessTheFocusedFieldTakesTheKey) {
-  ScreenTester screen;
   FocusNode fieldFocus;
   TextController text;
   std::vector<std::string> fired;
   ActionMap actions;
+  ScreenTester screen;
   actions.on<NewNote>([&](const NewNote&) { fired.push_back("new"); });
   actions.on<SelectEverything>([&](const SelectEverything&) { fired.push_back("all"); });
   actions.on<PlainQ>([&](const PlainQ&) { fired.push_back("q"); });
