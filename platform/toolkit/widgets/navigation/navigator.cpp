@@ -28,7 +28,9 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
   NavigatorState() { entries_.push_back(std::make_unique<PageEntry>()); }
 
   Control build(BuildContext& context) override {
-    // Entries popped since the last build have left the tree by now.
+    // Pages popped before the previous build left the tree with its children; those popped
+    // since leave with this build's, which still use their focus scopes.
+    departed_ = std::move(retired_);
     retired_.clear();
     std::size_t firstShown = entries_.size() - 1;
     while (firstShown > 0 && !entries_[firstShown]->route.opaque) {
@@ -147,6 +149,7 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
 
   std::vector<std::unique_ptr<PageEntry>> entries_;
   std::vector<std::unique_ptr<PageEntry>> retired_;
+  std::vector<std::unique_ptr<PageEntry>> departed_;
   std::uint64_t nextId_ = 1;
 };
 
