@@ -39,8 +39,8 @@ class ProviderWatches final : public state::Dependent {
     }
     auto callback = std::make_shared<Callback>(std::move(onChange));
     listening.callback = callback;
-    listening.subscription = scope_.listen(
-        provider, [callback](const typename P::Value& value) { (*callback)(value); });
+    listening.subscription =
+        scope_.listen(provider, [callback](const typename P::Value& value) { (*callback)(value); });
   }
 
   // A build begins: only what it watches stays watched.
