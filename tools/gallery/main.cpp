@@ -2,6 +2,7 @@
 //   gallery <output.png>
 //   gallery --scheme '#RRGGBB' light|dark
 //   gallery --toolkit <output.png> [ratio]   the toolkit's layout and gesture controls
+//   gallery --material <folder>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/engine/raster/canvas.h"
 #include "platform/engine/raster/png.h"
 #include "tools/gallery/gallery_section.h"
+#include "tools/gallery/material_pages.h"
 #include "tools/gallery/scheme_command.h"
 #include "tools/gallery/text_sections.h"
 #include "tools/gallery/toolkit_page.h"
@@ -31,8 +33,13 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::string_view(argv[1]) == "--toolkit") {
     return gallery::toolkitPage(argc - 2, argv + 2);
   }
+  if (argc == 3 && std::string_view(argv[1]) == "--material") {
+    return gallery::writeMaterialPages(argv[2]);
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: gallery <output.png> | --scheme '#RRGGBB' light|dark | --toolkit <output.png> [ratio]\n");
+    std::fprintf(stderr,
+                 "usage: gallery <output.png> | --scheme '#RRGGBB' light|dark | --toolkit "
+                 "<output.png> [ratio] | --material <folder>\n");
     return 2;
   }
   std::vector<gallery::GallerySection> sections = gallery::shapeSections();

@@ -10,11 +10,11 @@
 namespace jw::gallery {
 namespace {
 
-std::optional<material::Argb> parseHex(std::string_view text) {
+std::optional<ui::Argb> parseHex(std::string_view text) {
   if (text.size() != 7 || text[0] != '#') {
     return std::nullopt;
   }
-  material::Argb rgb = 0;
+  ui::Argb rgb = 0;
   for (char c : text.substr(1)) {
     int digit;
     if (c >= '0' && c <= '9') {
@@ -26,7 +26,7 @@ std::optional<material::Argb> parseHex(std::string_view text) {
     } else {
       return std::nullopt;
     }
-    rgb = rgb << 4 | static_cast<material::Argb>(digit);
+    rgb = rgb << 4 | static_cast<ui::Argb>(digit);
   }
   return 0xFF000000u | rgb;
 }
@@ -34,17 +34,17 @@ std::optional<material::Argb> parseHex(std::string_view text) {
 }  // namespace
 
 int printScheme(int argc, char** argv) {
-  const std::optional<material::Argb> seed = argc == 4 ? parseHex(argv[2]) : std::nullopt;
+  const std::optional<ui::Argb> seed = argc == 4 ? parseHex(argv[2]) : std::nullopt;
   const std::string_view mode = argc == 4 ? argv[3] : "";
   if (!seed || (mode != "light" && mode != "dark")) {
     std::fprintf(stderr, "usage: gallery --scheme '#RRGGBB' light|dark\n");
     return 2;
   }
-  const material::ColorScheme scheme = material::ColorScheme::fromSeed(
-      *seed, mode == "dark" ? material::Brightness::dark : material::Brightness::light);
-  for (const material::ColorScheme::Role& role : material::ColorScheme::roles()) {
+  const ui::ColorScheme scheme = ui::ColorScheme::fromSeed(
+      ui::Color{*seed}, mode == "dark" ? ui::Brightness::dark : ui::Brightness::light);
+  for (const ui::ColorScheme::Role& role : ui::ColorScheme::roles()) {
     std::printf("%.*s #%06x\n", static_cast<int>(role.name.size()), role.name.data(),
-                static_cast<unsigned>(scheme.*role.value & 0xFFFFFFu));
+                static_cast<unsigned>((scheme.*role.value).argb & 0xFFFFFFu));
   }
   return 0;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 // XYZ to the CAM16 cone space.
@@ -125,4 +125,4 @@ std::optional<LinearRgb> Cam16::linearRgbOf(double j, double chroma, double hueR
   return color_math::linearRgbFromXyz(times(env.inverseM16, cone));
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

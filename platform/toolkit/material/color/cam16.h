@@ -4,7 +4,7 @@
 
 #include "platform/toolkit/material/color/color_math.h"
 
-namespace jw::material {
+namespace jw::ui {
 
 // A colour's appearance in CAM16 (Li et al., 2017) as seen in the standard sRGB environment: a
 // D65 white, adapting luminance of 200/π · Y(L* 50) / 100 cd/m², a mid-grey background (L* 50),
@@ -22,4 +22,4 @@ struct Cam16 {
   static std::optional<LinearRgb> linearRgbOf(double j, double chroma, double hueRadians);
 };
 
-}  // namespace jw::material
+}  // namespace jw::ui

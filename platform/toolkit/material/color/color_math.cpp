@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace jw::material::color_math {
+namespace jw::ui::color_math {
 namespace {
 
 // sRGB (IEC 61966-2-1) primaries under D65, white at (95.047, 100, 108.883).
@@ -99,4 +99,4 @@ double sanitizeDegrees(double degrees) {
   return folded < 0.0 ? folded + 360.0 : folded;
 }
 
-}  // namespace jw::material::color_math
+}  // namespace jw::ui::color_math

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace jw::material {
+namespace jw::ui {
 
 // A colour as 0xAARRGGBB.
 using Argb = std::uint32_t;
@@ -57,4 +57,4 @@ Matrix3 inverse(const Matrix3& m);
 double sanitizeDegrees(double degrees);
 
 }  // namespace color_math
-}  // namespace jw::material
+}  // namespace jw::ui

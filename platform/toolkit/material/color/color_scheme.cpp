@@ -5,14 +5,14 @@
 #include "platform/toolkit/material/color/hct.h"
 #include "platform/toolkit/material/color/tonal_palette.h"
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 // Where each role sits: its palette and its tone in the light and in the dark scheme.
 enum class Palette { primary, secondary, tertiary, neutral, neutralVariant, error };
 
 struct Placement {
-  Argb ColorScheme::*role;
+  Color ColorScheme::*role;
   Palette palette;
   double lightTone;
   double darkTone;
@@ -134,8 +134,8 @@ constexpr std::array kRoles{
 
 }  // namespace
 
-ColorScheme ColorScheme::fromSeed(Argb seed, Brightness brightness) {
-  const Hct source = Hct::fromArgb(seed);
+ColorScheme ColorScheme::fromSeed(Color seed, Brightness brightness) {
+  const Hct source = Hct::fromArgb(seed.argb);
   const std::array palettes{
       TonalPalette(source.hue, 36.0),                                      // primary
       TonalPalette(source.hue, 16.0),                                      // secondary
@@ -148,7 +148,7 @@ ColorScheme ColorScheme::fromSeed(Argb seed, Brightness brightness) {
   scheme.brightness = brightness;
   for (const Placement& p : kPlacements) {
     const double tone = brightness == Brightness::light ? p.lightTone : p.darkTone;
-    scheme.*p.role = palettes[static_cast<std::size_t>(p.palette)].tone(tone);
+    scheme.*p.role = Color{palettes[static_cast<std::size_t>(p.palette)].tone(tone)};
   }
   return scheme;
 }
@@ -157,4 +157,4 @@ std::span<const ColorScheme::Role> ColorScheme::roles() {
   return kRoles;
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -8,7 +8,7 @@
 
 #include "platform/toolkit/material/color/cam16.h"
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 // The colour of `chroma` and the hue (radians) whose luminance is `y`, where it lies in the sRGB
@@ -147,4 +147,4 @@ Argb Hct::solve(double hue, double chroma, double tone) {
   return color_math::argbFromLinearRgb(onGamutBoundary(hueRadians, y));
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

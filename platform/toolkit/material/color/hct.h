@@ -2,7 +2,7 @@
 
 #include "platform/toolkit/material/color/color_math.h"
 
-namespace jw::material {
+namespace jw::ui {
 
 // A colour as hue and chroma of CAM16 and tone (CIE L*), the space the colour system picks its
 // colours in: tone alone decides the contrast between two colours. Pure values; safe on any
@@ -20,4 +20,4 @@ struct Hct {
   Argb toArgb() const { return solve(hue, chroma, tone); }
 };
 
-}  // namespace jw::material
+}  // namespace jw::ui

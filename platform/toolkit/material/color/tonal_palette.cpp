@@ -2,10 +2,10 @@
 
 #include "platform/toolkit/material/color/hct.h"
 
-namespace jw::material {
+namespace jw::ui {
 
 Argb TonalPalette::tone(double tone) const {
   return Hct::solve(hue_, chroma_, tone);
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

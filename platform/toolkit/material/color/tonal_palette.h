@@ -2,7 +2,7 @@
 
 #include "platform/toolkit/material/color/color_math.h"
 
-namespace jw::material {
+namespace jw::ui {
 
 // The colours of one hue and chroma at every tone: a scheme takes each of its roles from one
 // palette at a fixed tone. A value; safe on any thread.
@@ -22,4 +22,4 @@ class TonalPalette {
   double chroma_;
 };
 
-}  // namespace jw::material
+}  // namespace jw::ui

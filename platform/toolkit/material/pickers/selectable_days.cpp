@@ -1,6 +1,6 @@
 #include "platform/toolkit/material/pickers/selectable_days.h"
 
-namespace jw::material {
+namespace jw::ui {
 
 using namespace std::chrono;
 
@@ -28,4 +28,4 @@ std::array<std::optional<year_month_day>, 42> SelectableDays::monthPage(year_mon
   return cells;
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

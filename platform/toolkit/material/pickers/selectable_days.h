@@ -4,7 +4,7 @@
 #include <chrono>
 #include <optional>
 
-namespace jw::material {
+namespace jw::ui {
 
 // The days a date picker offers, from a first to a last day, both included, and the month pages
 // it shows them on. A value; safe on any thread.
@@ -31,4 +31,4 @@ class SelectableDays {
   std::chrono::year_month_day last_;
 };
 
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 std::optional<int> smallNumber(std::string_view text) {
@@ -54,4 +54,4 @@ int TimeOfDay::minuteAt(double angle) {
   return sectorAt(angle, 60);
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace jw::material {
+namespace jw::ui {
 
 // A time of day to the minute, as the time picker edits it: on a 12-hour dial with AM and PM,
 // or typed in. A value; safe on any thread.
@@ -34,4 +34,4 @@ struct TimeOfDay {
   friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
-}  // namespace jw::material
+}  // namespace jw::ui

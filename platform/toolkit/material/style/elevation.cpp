@@ -1,22 +1,16 @@
 #include "platform/toolkit/material/style/elevation.h"
 
-#include <cmath>
-
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 constexpr std::array<ElevationLook, 6> kLooks{{
     {0, 0, {}},
-    {1, 0.05f, {{{1, 2, 0, 0.3f}, {1, 3, 1, 0.15f}}}},
-    {3, 0.08f, {{{1, 2, 0, 0.3f}, {2, 6, 2, 0.15f}}}},
-    {6, 0.11f, {{{1, 3, 0, 0.3f}, {4, 8, 3, 0.15f}}}},
-    {8, 0.12f, {{{2, 3, 0, 0.3f}, {6, 10, 4, 0.15f}}}},
-    {12, 0.14f, {{{4, 4, 0, 0.3f}, {8, 12, 6, 0.15f}}}},
+    {1, 0.05, {{{1, 2, 0, 0.3}, {1, 3, 1, 0.15}}}},
+    {3, 0.08, {{{1, 2, 0, 0.3}, {2, 6, 2, 0.15}}}},
+    {6, 0.11, {{{1, 3, 0, 0.3}, {4, 8, 3, 0.15}}}},
+    {8, 0.12, {{{2, 3, 0, 0.3}, {6, 10, 4, 0.15}}}},
+    {12, 0.14, {{{4, 4, 0, 0.3}, {8, 12, 6, 0.15}}}},
 }};
-
-std::uint8_t mix(std::uint8_t base, std::uint8_t over, float amount) {
-  return static_cast<std::uint8_t>(std::lround(base + (over - base) * amount));
-}
 
 }  // namespace
 
@@ -24,11 +18,22 @@ const ElevationLook& lookOf(Elevation level) {
   return kLooks[static_cast<std::size_t>(level)];
 }
 
-raster::Color tintedSurface(raster::Color surface, raster::Color tint, Elevation level) {
-  const float amount = lookOf(level).tintOpacity;
-  return raster::Color::fromArgb(surface.alpha(), mix(surface.red(), tint.red(), amount),
-                                 mix(surface.green(), tint.green(), amount),
-                                 mix(surface.blue(), tint.blue(), amount));
+std::vector<BoxShadow> shadowsOf(Elevation level, Color shadow) {
+  std::vector<BoxShadow> shadows;
+  if (level == Elevation::level0) {
+    return shadows;
+  }
+  for (const ShadowLayer& layer : lookOf(level).shadow) {
+    shadows.push_back(BoxShadow{.color = shadow.withOpacity(layer.opacity),
+                                .offset = {0, layer.offsetY},
+                                .blurRadius = layer.blur,
+                                .spreadRadius = layer.spread});
+  }
+  return shadows;
 }
 
-}  // namespace jw::material
+Color tintedSurface(Color surface, Color tint, Elevation level) {
+  return Color::lerp(surface, tint.withAlpha(surface.alpha()), lookOf(level).tintOpacity);
+}
+
+}  // namespace jw::ui

@@ -2,36 +2,34 @@
 
 #include <algorithm>
 
-namespace jw::material {
+namespace jw::ui {
 
-raster::CornerRadii cornerRadii(CornerFamily family, float width, float height) {
-  using raster::CornerRadii;
-  auto top = [](float r) { return CornerRadii{r, r, 0, 0}; };
+BorderRadius cornerRadii(CornerFamily family, double width, double height) {
   switch (family) {
     case CornerFamily::none:
       return {};
     case CornerFamily::extraSmall:
-      return CornerRadii::all(4);
+      return BorderRadius::all(4);
     case CornerFamily::extraSmallTop:
-      return top(4);
+      return BorderRadius::top(4);
     case CornerFamily::small:
-      return CornerRadii::all(8);
+      return BorderRadius::all(8);
     case CornerFamily::medium:
-      return CornerRadii::all(12);
+      return BorderRadius::all(12);
     case CornerFamily::large:
-      return CornerRadii::all(16);
+      return BorderRadius::all(16);
     case CornerFamily::largeTop:
-      return top(16);
+      return BorderRadius::top(16);
     case CornerFamily::largeEnd:
-      return CornerRadii{0, 16, 16, 0};
+      return BorderRadius{0, 16, 16, 0};
     case CornerFamily::extraLarge:
-      return CornerRadii::all(28);
+      return BorderRadius::all(28);
     case CornerFamily::extraLargeTop:
-      return top(28);
+      return BorderRadius::top(28);
     case CornerFamily::full:
-      return CornerRadii::all(std::max(0.f, std::min(width, height) / 2));
+      return BorderRadius::all(std::max(0.0, std::min(width, height) / 2));
   }
   return {};
 }
 
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/engine/raster/geometry.h"
+#include "platform/toolkit/painting/border_radius.h"
 
-namespace jw::material {
+namespace jw::ui {
 
 // Material's corner families. `full` rounds the shorter side into a half circle; the `Top` and
 // `End` variants round only the top, or only the trailing, corners.
@@ -23,6 +23,6 @@ enum class CornerFamily : std::uint8_t {
 };
 
 // The corner radii of a `width` × `height` surface shaped by `family`.
-raster::CornerRadii cornerRadii(CornerFamily family, float width, float height);
+BorderRadius cornerRadii(CornerFamily family, double width, double height);
 
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace jw::material {
+namespace jw::ui {
 
 // How strongly a control's content colour is laid over its container to show an interaction,
 // and how faint disabled controls are drawn.
@@ -16,4 +16,4 @@ inline constexpr float disabledContent = 0.38f;
 inline constexpr float disabledContainer = 0.12f;
 
 }  // namespace state_layer
-}  // namespace jw::material
+}  // namespace jw::ui

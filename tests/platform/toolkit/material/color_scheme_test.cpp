@@ -6,13 +6,13 @@
 
 #include "platform/toolkit/material/color/color_scheme.h"
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 Argb roleOf(const ColorScheme& scheme, std::string_view name) {
   for (const ColorScheme::Role& role : ColorScheme::roles()) {
     if (role.name == name) {
-      return scheme.*role.value;
+      return (scheme.*role.value).argb;
     }
   }
   ADD_FAILURE() << "no role " << name;
@@ -79,8 +79,8 @@ constexpr RoleColors kTeal[] = {
 };
 
 TEST(ColorScheme, TealSeedGivesEveryRoleAsMaterialsTools) {
-  const ColorScheme light = ColorScheme::fromSeed(0xFF009688, Brightness::light);
-  const ColorScheme dark = ColorScheme::fromSeed(0xFF009688, Brightness::dark);
+  const ColorScheme light = ColorScheme::fromSeed(Color{0xFF009688}, Brightness::light);
+  const ColorScheme dark = ColorScheme::fromSeed(Color{0xFF009688}, Brightness::dark);
   ASSERT_EQ(std::size(kTeal), ColorScheme::roles().size());
   for (const RoleColors& expected : kTeal) {
     SCOPED_TRACE(std::string(expected.role));
@@ -120,21 +120,21 @@ constexpr SeedRole kOtherSeeds[] = {
 TEST(ColorScheme, OtherSeedsMatchMaterialsTools) {
   for (const SeedRole& expected : kOtherSeeds) {
     SCOPED_TRACE(std::to_string(expected.seed) + " " + std::string(expected.role));
-    EXPECT_EQ(roleOf(ColorScheme::fromSeed(expected.seed, Brightness::light), expected.role),
+    EXPECT_EQ(roleOf(ColorScheme::fromSeed(Color{expected.seed}, Brightness::light), expected.role),
               expected.light);
-    EXPECT_EQ(roleOf(ColorScheme::fromSeed(expected.seed, Brightness::dark), expected.role),
+    EXPECT_EQ(roleOf(ColorScheme::fromSeed(Color{expected.seed}, Brightness::dark), expected.role),
               expected.dark);
   }
 }
 
 TEST(ColorScheme, RolesAreNamedOnceEachAndOpaque) {
   std::set<std::string_view> names;
-  const ColorScheme scheme = ColorScheme::fromSeed(0xFF009688, Brightness::dark);
+  const ColorScheme scheme = ColorScheme::fromSeed(Color{0xFF009688}, Brightness::dark);
   for (const ColorScheme::Role& role : ColorScheme::roles()) {
     EXPECT_TRUE(names.insert(role.name).second) << role.name;
-    EXPECT_EQ(scheme.*role.value >> 24, 0xFFu) << role.name;
+    EXPECT_EQ((scheme.*role.value).alpha(), 0xFF) << role.name;
   }
 }
 
 }  // namespace
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -3,7 +3,7 @@
 #include "platform/toolkit/material/color/cam16.h"
 #include "platform/toolkit/material/color/hct.h"
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 TEST(Hct, SeesColoursAsCam16InTheStandardEnvironment) {
@@ -66,4 +66,4 @@ TEST(Cam16, AppearanceRoundTripsThroughLinearRgb) {
 }
 
 }  // namespace
-}  // namespace jw::material
+}  // namespace jw::ui

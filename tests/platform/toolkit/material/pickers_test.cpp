@@ -5,7 +5,7 @@
 #include "platform/toolkit/material/pickers/selectable_days.h"
 #include "platform/toolkit/material/pickers/time_of_day.h"
 
-namespace jw::material {
+namespace jw::ui {
 namespace {
 
 using namespace std::chrono;
@@ -98,4 +98,4 @@ TEST(TimeOfDay, DialAnglesPickTheNearestMark) {
 }
 
 }  // namespace
-}  // namespace jw::material
+}  // namespace jw::ui

@@ -1,0 +1,180 @@
+#include "tools/gallery/material_pages.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/toolkit/material/buttons/buttons.h"
+#include "platform/toolkit/material/buttons/icon_button.h"
+#include "platform/toolkit/material/chips/chips.h"
+#include "platform/toolkit/material/containment/card.h"
+#include "platform/toolkit/material/containment/divider.h"
+#include "platform/toolkit/material/lists/list_row.h"
+#include "platform/toolkit/material/progress/circular_progress.h"
+#include "platform/toolkit/material/scaffold/app_bar.h"
+#include "platform/toolkit/material/scaffold/floating_button.h"
+#include "platform/toolkit/material/selection/checkbox.h"
+#include "platform/toolkit/material/selection/radio_row.h"
+#include "platform/toolkit/material/theme/app_frame.h"
+#include "platform/toolkit/widgets/widgets.h"
+#include "tests/support/screen_tester.h"
+
+namespace jw::gallery {
+namespace {
+
+using namespace jw::ui;
+
+Control caption(const std::string& text) {
+  return Padding{
+      .padding = {.top = 12, .bottom = 4},
+      .child = Text{.text = text, .style = {.fontSize = 12, .color = Color{0xFF888888}}}};
+}
+
+Control buttonsPage() {
+  auto noop = [] {};
+  return Column{
+      .crossAxisAlignment = CrossAxisAlignment::start,
+      .children = {
+          caption("Filled, tonal, text: enabled, with icon, disabled"),
+          Row{.spacing = 8,
+              .children = {FilledButton{.label = "Save", .onPressed = noop},
+                           FilledButton{.label = "Save",
+                                        .icon = Icon{.icon = icons::save},
+                                        .onPressed = noop},
+                           FilledButton{.label = "Saving...",
+                                        .icon = CircularProgress{.size = 18, .strokeWidth = 2}},
+                           FilledButton{.icon = Icon{.icon = icons::add}, .onPressed = noop}}},
+          Row{.spacing = 8,
+              .children = {TonalButton{.label = "Tonal", .onPressed = noop},
+                           TonalButton{.label = "Add item",
+                                       .icon = Icon{.icon = icons::add},
+                                       .onPressed = noop},
+                           TonalButton{.label = "Disabled"}}},
+          Row{.spacing = 8,
+              .children = {TextButton{.label = "Cancel", .onPressed = noop},
+                           TextButton{.label = "Add item",
+                                      .icon = Icon{.icon = icons::add},
+                                      .onPressed = noop},
+                           TextButton{.label = "Disabled"}}},
+          caption("Icon buttons: standard, compact, primary, disabled"),
+          Row{.spacing = 8,
+              .children = {IconButton{.icon = icons::settings_outlined, .onPressed = noop},
+                           IconButton{.icon = icons::add_task, .compact = true, .onPressed = noop},
+                           IconButton{.icon = icons::task_alt,
+                                      .color = Color{0xFF006A60},
+                                      .compact = true,
+                                      .onPressed = noop},
+                           IconButton{.icon = icons::delete_outline}}},
+          caption("Floating buttons: small, regular"),
+          Row{.spacing = 16,
+              .children = {FloatingButton{
+                               .icon = icons::checklist, .small = true, .onPressed = noop},
+                           FloatingButton{.icon = icons::edit_note, .onPressed = noop}}},
+      }};
+}
+
+Control surfacesPage() {
+  auto noop = [] {};
+  auto body = [](const std::string& text) {
+    return Padding{.padding = EdgeInsets::all(16), .child = Text{.text = text}};
+  };
+  return Column{
+      .crossAxisAlignment = CrossAxisAlignment::stretch,
+      .children = {
+          AppBar{.leading = IconButton{.icon = icons::arrow_back, .onPressed = noop},
+                 .title = "A title long enough to be cut off at the end of the bar",
+                 .actions = {IconButton{.icon = icons::push_pin_outlined, .onPressed = noop},
+                             IconButton{.icon = icons::delete_outline, .onPressed = noop}}},
+          caption("Cards: elevated, filled, outlined"),
+          Row{.spacing = 12,
+              .children = {Expanded{.child = Card{.onTap = noop, .child = body("Elevated")}},
+                           Expanded{.child = Card{.variant = CardVariant::filled,
+                                                  .onTap = noop,
+                                                  .child = body("Filled")}},
+                           Expanded{.child = Card{.variant = CardVariant::outlined,
+                                                  .child = body("Outlined")}}}},
+          caption("List rows, divider, progress"),
+          ListRow{.leading = Icon{.icon = icons::folder}, .headline = "One line", .onTap = noop},
+          Divider{},
+          ListRow{.leading = Icon{.icon = icons::person_outline},
+                  .headline = "Signed in as",
+                  .supporting = "someone@example.com"},
+          ListRow{.leading = Icon{.icon = icons::info_outline},
+                  .headline = "Jotwell",
+                  .supporting = "Version 0.1.0 (build 1)\nNotes, checklists and lists",
+                  .threeLine = true},
+          Row{.spacing = 24,
+              .children = {CircularProgress{}, CircularProgress{.value = 0.6},
+                           CircularProgress{.size = 18, .strokeWidth = 2}}},
+      }};
+}
+
+Control selectionPage() {
+  auto noopBool = [](bool) {};
+  auto noopInt = [](int) {};
+  return Column{
+      .crossAxisAlignment = CrossAxisAlignment::start,
+      .children = {
+          caption("Checkboxes: on, off, disabled"),
+          Row{.children = {Checkbox{.value = true, .onChanged = noopBool},
+                           Checkbox{.value = false, .onChanged = noopBool}, Checkbox{.value = true},
+                           Checkbox{.value = false}}},
+          caption("Radio rows"),
+          RadioRow<int>{
+              .value = 0, .groupValue = 2, .title = "Follow system", .onChanged = noopInt},
+          RadioRow<int>{.value = 1, .groupValue = 2, .title = "Light", .onChanged = noopInt},
+          RadioRow<int>{.value = 2, .groupValue = 2, .title = "Dark", .onChanged = noopInt},
+          caption("Choice chips, input chips"),
+          Wrap{
+              .spacing = 8,
+              .runSpacing = 8,
+              .children = {ChoiceChip{.label = "All", .selected = true, .onSelected = noopBool},
+                           ChoiceChip{.label = "Work", .onSelected = noopBool},
+                           ChoiceChip{.label = "A folder with a long name", .onSelected = noopBool},
+                           InputChip{.label = "errands", .onDeleted = [] {}},
+                           InputChip{.label = "home", .onDeleted = [] {}}}},
+      }};
+}
+
+}  // namespace
+
+int writeMaterialPages(const std::filesystem::path& folder) {
+  struct Page {
+    const char* name;
+    std::function<Control()> build;
+  };
+  const std::vector<Page> pages{
+      {"buttons", buttonsPage}, {"surfaces", surfacesPage}, {"selection", selectionPage}};
+  std::filesystem::create_directories(folder);
+  for (const Page& page : pages) {
+    for (const bool dark : {false, true}) {
+      for (const double ratio : {1.0, 1.5}) {
+        ui::testing::ScreenTester screen(
+            {.width = 640,
+             .height = 560,
+             .devicePixelRatio = ratio,
+             .brightness = dark ? engine::Brightness::dark : engine::Brightness::light});
+        screen.show(
+            AppFrame{.title = "Gallery",
+                     .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
+                     .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
+                     .home = Padding{.padding = EdgeInsets::all(16), .child = page.build()}});
+        // A few frames: enough for the layout and fonts, while progress rings keep turning.
+        for (int frame = 0; frame < 3; ++frame) {
+          screen.pump();
+        }
+        char name[96];
+        std::snprintf(name, sizeof name, "%s-%s-%.1f.png", page.name, dark ? "dark" : "light",
+                      ratio);
+        if (!screen.writePng(folder / name)) {
+          std::fprintf(stderr, "gallery: could not write %s\n", (folder / name).c_str());
+          return 1;
+        }
+      }
+    }
+  }
+  return 0;
+}
+
+}  // namespace jw::gallery
