@@ -168,7 +168,7 @@ int writeMaterialPages(const std::filesystem::path& folder) {
         std::snprintf(name, sizeof name, "%s-%s-%.1f.png", page.name, dark ? "dark" : "light",
                       ratio);
         if (!screen.writePng(folder / name)) {
-          std::fprintf(stderr, "gallery: could not write %s\n", (folder / name).c_str());
+          std::fprintf(stderr, "gallery: could not write %s\n", (folder / name).string().c_str());
           return 1;
         }
       }
