@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace jw::raster {
@@ -42,11 +44,14 @@ int ceilWithin(float v, int lo, int hi) {
   return std::clamp(static_cast<int>(std::ceil(v)), lo, hi);
 }
 
-}  // namespace
+struct ByX {
+  template <typename Crossing>
+  bool operator()(const Crossing& a, const Crossing& b) const {
+    return a.x < b.x;
+  }
+};
 
-bool ScanConverter::byX(const ActiveEdge& a, const ActiveEdge& b) {
-  return a.x < b.x;
-}
+}  // namespace
 
 inline std::int32_t ScanConverter::crossingAt(const ActiveEdge& e, float sy, float left,
                                               float maxX) {
@@ -60,13 +65,9 @@ inline std::int32_t ScanConverter::crossingAt(const ActiveEdge& e, float sy, flo
   return static_cast<std::int32_t>(x + 0.5f);
 }
 
-void ScanConverter::sortByX(std::size_t disorder, std::int32_t maxX) {
-  // Nearly sorted as a rule, so insertion sort is linear; where crossings reorder wholesale
-  // (many edges through one point, or thousands crossing one another in a row) a radix sort is.
-  if (disorder * 8 > active_.size()) {
-    radixSortByX(maxX);
-    return;
-  }
+void ScanConverter::insertionSortByX(std::int32_t maxX) {
+  // Linear while the crossings are nearly in order; should they turn out not to be, a radix
+  // sort takes over.
   std::size_t budget = 8 * active_.size() + 64;
   for (std::size_t i = 1; i < active_.size(); ++i) {
     if (active_[i - 1].x <= active_[i].x) {
@@ -87,22 +88,34 @@ void ScanConverter::sortByX(std::size_t disorder, std::int32_t maxX) {
 }
 
 void ScanConverter::radixSortByX(std::int32_t maxX) {
-  constexpr int kDigitBits = 11;
+  constexpr int kDigitBits = 10;
   constexpr std::uint32_t kDigits = 1u << kDigitBits;
-  std::array<std::uint32_t, kDigits> starts;
-  sorted_.resize(active_.size());
+  constexpr int kMaxPasses = 4;  // crossings are non-negative int32s
   const auto keys = static_cast<std::uint32_t>(maxX);
-  for (int shift = 0; (keys >> shift) != 0; shift += kDigitBits) {
-    starts.fill(0);
-    for (const ActiveEdge& a : active_) {
-      ++starts[(static_cast<std::uint32_t>(a.x) >> shift) & (kDigits - 1)];
+  int passes = 1;
+  while (passes < kMaxPasses && (keys >> (passes * kDigitBits)) != 0) {
+    ++passes;
+  }
+  // Every pass's counts from one read of the crossings.
+  std::array<std::array<std::uint32_t, kDigits>, kMaxPasses> starts;
+  for (int pass = 0; pass < passes; ++pass) {
+    starts[pass].fill(0);
+  }
+  for (const ActiveEdge& a : active_) {
+    const auto x = static_cast<std::uint32_t>(a.x);
+    for (int pass = 0; pass < passes; ++pass) {
+      ++starts[pass][(x >> (pass * kDigitBits)) & (kDigits - 1)];
     }
+  }
+  sorted_.resize(active_.size());
+  for (int pass = 0; pass < passes; ++pass) {
     std::uint32_t sum = 0;
-    for (std::uint32_t& start : starts) {
+    for (std::uint32_t& start : starts[pass]) {
       sum += std::exchange(start, sum);
     }
+    const int shift = pass * kDigitBits;
     for (const ActiveEdge& a : active_) {
-      sorted_[starts[(static_cast<std::uint32_t>(a.x) >> shift) & (kDigits - 1)]++] = a;
+      sorted_[starts[pass][(static_cast<std::uint32_t>(a.x) >> shift) & (kDigits - 1)]++] = a;
     }
     std::swap(active_, sorted_);
   }
@@ -142,21 +155,21 @@ void ScanConverter::replayRow(int y, CoverageSink& sink) const {
   }
 }
 
-void ScanConverter::touch(int cell) {
-  if (touched_[cell] == 0) {
-    touched_[cell] = 1;
-    cells_.push_back(cell);
-  }
+inline void ScanConverter::touch(std::uint32_t cell) {
+  touched_[cell / 64] |= std::uint64_t{1} << (cell % 64);
 }
 
 void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1, int weight) {
   if (x1 <= x0) {
     return;
   }
-  const int k0 = x0 / kSubpixel;
-  const int f0 = x0 % kSubpixel;
-  const int k1 = x1 / kSubpixel;
-  const int f1 = x1 % kSubpixel;
+  // Crossings are never negative.
+  const auto u0 = static_cast<std::uint32_t>(x0);
+  const auto u1 = static_cast<std::uint32_t>(x1);
+  const std::uint32_t k0 = u0 / kSubpixel;
+  const auto f0 = static_cast<int>(u0 % kSubpixel);
+  const std::uint32_t k1 = u1 / kSubpixel;
+  const auto f1 = static_cast<int>(u1 % kSubpixel);
   deltas_[k0] += (kSubpixel - f0) * weight;
   deltas_[k0 + 1] += f0 * weight;
   deltas_[k1] -= (kSubpixel - f1) * weight;
@@ -165,22 +178,13 @@ void ScanConverter::addSpan(std::int32_t x0, std::int32_t x1, int weight) {
   touch(k0 + 1);
   touch(k1);
   touch(k1 + 1);
+  firstTouched_ = std::min(firstTouched_, static_cast<int>(k0));
+  lastTouched_ = std::max(lastTouched_, static_cast<int>(k1) + 1);
 }
 
 void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
   // Runs this long of one value go out as solid spans, shorter ones with their neighbours.
   constexpr int kSolidRun = 8;
-  if (cells_.size() * 16 > static_cast<std::size_t>(width)) {
-    // Dense: a sweep over the row lists the cells in order faster than sorting them.
-    cells_.clear();
-    for (int cell = 0; cell < width + 2; ++cell) {
-      if (touched_[cell] != 0) {
-        cells_.push_back(cell);
-      }
-    }
-  } else {
-    std::sort(cells_.begin(), cells_.end());
-  }
   std::int32_t sum = 0;
   int pendingStart = 0;
   int pendingCount = 0;
@@ -190,16 +194,14 @@ void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
       pendingCount = 0;
     }
   };
-  for (std::size_t j = 0; j < cells_.size(); ++j) {
-    const int cell = cells_[j];
+  // The cell's value holds up to the next touched cell.
+  auto emit = [&](int cell, int next) {
     sum += deltas_[cell];
     deltas_[cell] = 0;
-    touched_[cell] = 0;
     if (cell >= width) {
-      continue;
+      return;
     }
-    const int next = j + 1 < cells_.size() ? std::min(cells_[j + 1], width) : width;
-    const int length = next - cell;
+    const int length = std::min(next, width) - cell;
     const auto value = static_cast<std::uint8_t>((sum * 255 + kFull / 2) / kFull);
     if (value != 0 && length < kSolidRun) {
       if (pendingCount > 0 && pendingStart + pendingCount != cell) {
@@ -210,15 +212,30 @@ void ScanConverter::finishRow(int y, int left, int width, CoverageSink& sink) {
       }
       std::fill_n(coverage_.begin() + pendingCount, length, value);
       pendingCount += length;
-      continue;
+      return;
     }
     flush();
     if (value != 0) {
       sink.solidSpan(y, left + cell, length, value);
     }
+  };
+  int previous = -1;
+  const auto lastWord = static_cast<std::size_t>(lastTouched_) / 64;
+  for (auto word = static_cast<std::size_t>(firstTouched_) / 64; word <= lastWord; ++word) {
+    for (std::uint64_t bits = std::exchange(touched_[word], 0); bits != 0; bits &= bits - 1) {
+      const int cell = static_cast<int>(word * 64) + std::countr_zero(bits);
+      if (previous >= 0) {
+        emit(previous, cell);
+      }
+      previous = cell;
+    }
+  }
+  if (previous >= 0) {
+    emit(previous, width);
   }
   flush();
-  cells_.clear();
+  firstTouched_ = std::numeric_limits<int>::max();
+  lastTouched_ = -1;
 }
 
 void ScanConverter::advanceTo(float sy, std::size_t key, float left, float maxX) {
@@ -237,25 +254,36 @@ void ScanConverter::advanceTo(float sy, std::size_t key, float left, float maxX)
   if (ended) {
     std::erase_if(active_, [sy](const ActiveEdge& a) { return !(sy < a.y1); });
   }
-  if (disorder != 0) {
-    sortByX(disorder, static_cast<std::int32_t>(maxX));
-  }
   const std::uint32_t first = sampleStarts_[key];
   const std::uint32_t last = sampleStarts_[key + 1];
+  auto entering = [&](std::vector<ActiveEdge>& into) {
+    for (std::uint32_t i = first; i < last; ++i) {
+      const Edge& e = *entering_[i];
+      ActiveEdge a{e.x0, e.y0, e.y1, e.slope, 0, e.winding};
+      a.x = crossingAt(a, sy, left, maxX);
+      into.push_back(a);
+    }
+  };
+  const auto maxCrossing = static_cast<std::int32_t>(maxX);
+  if (disorder * 8 > active_.size()) {
+    // Reordered wholesale (many edges through one point, or thousands crossing one another in
+    // a row): the entering edges join in before the one sort that is linear however disordered.
+    entering(active_);
+    radixSortByX(maxCrossing);
+    return;
+  }
+  if (disorder != 0) {
+    insertionSortByX(maxCrossing);
+  }
   if (first == last) {
     return;
   }
   incoming_.clear();
-  for (std::uint32_t i = first; i < last; ++i) {
-    const Edge& e = *entering_[i];
-    ActiveEdge a{e.x0, e.y0, e.y1, e.slope, 0, e.winding};
-    a.x = crossingAt(a, sy, left, maxX);
-    incoming_.push_back(a);
-  }
-  std::sort(incoming_.begin(), incoming_.end(), byX);
+  entering(incoming_);
+  std::sort(incoming_.begin(), incoming_.end(), ByX{});
   merged_.resize(active_.size() + incoming_.size());
   std::merge(active_.begin(), active_.end(), incoming_.begin(), incoming_.end(), merged_.begin(),
-             byX);
+             ByX{});
   std::swap(active_, merged_);
 }
 
@@ -330,8 +358,9 @@ void ScanConverter::render(const std::vector<Edge>& edges, FillRule rule, const 
   }
   const int width = std::min(clip.width(), kMaxWidth);
   deltas_.assign(static_cast<std::size_t>(width) + 2, 0);
-  touched_.assign(static_cast<std::size_t>(width) + 2, 0);
-  cells_.clear();
+  touched_.assign((static_cast<std::size_t>(width) + 2) / 64 + 1, 0);
+  firstTouched_ = std::numeric_limits<int>::max();
+  lastTouched_ = -1;
   coverage_.resize(static_cast<std::size_t>(width));
   active_.clear();
   bucketBySample(edges, rowBegin, rowEnd);
@@ -383,10 +412,10 @@ void ScanConverter::render(const std::vector<Edge>& edges, FillRule rule, const 
     }
     if (uniform) {
       RowRecorder recorder(*this, sink);
-      if (!cells_.empty()) {
+      if (lastTouched_ >= 0) {
         finishRow(y, clip.left, width, recorder);
       }
-    } else if (!cells_.empty()) {
+    } else if (lastTouched_ >= 0) {
       finishRow(y, clip.left, width, sink);
     }
   }

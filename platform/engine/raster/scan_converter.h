@@ -43,7 +43,7 @@ class ScanConverter {
   };
   // Adds the span [x0, x1) (in 1/256 pixel) of `weight` sub-scanlines.
   void addSpan(std::int32_t x0, std::int32_t x1, int weight);
-  void touch(int cell);
+  void touch(std::uint32_t cell);
   // Lists the edges by the first sub-scanline each is sampled on (counted from the first of row
   // `rowBegin`) in entering_ and sampleStarts_; edges no sample of the rows meets are left out.
   void bucketBySample(const std::vector<Edge>& edges, int rowBegin, int rowEnd);
@@ -51,11 +51,10 @@ class ScanConverter {
   // order, the edges entering on sample `key` merged in.
   void advanceTo(float sy, std::size_t key, float left, float maxX);
   void accumulate(FillRule rule, int weight);
-  static bool byX(const ActiveEdge& a, const ActiveEdge& b);
   // In 1/256 pixel from `left`, within [0, maxX].
   static std::int32_t crossingAt(const ActiveEdge& e, float sy, float left, float maxX);
-  // Puts active_ back in order; `disorder` counts the neighbours found out of order.
-  void sortByX(std::size_t disorder, std::int32_t maxX);
+  // Put active_ back in order by crossing, each within [0, maxX].
+  void insertionSortByX(std::int32_t maxX);
   void radixSortByX(std::int32_t maxX);
   void finishRow(int y, int left, int width, CoverageSink& sink);
   void replayRow(int y, CoverageSink& sink) const;
@@ -70,11 +69,12 @@ class ScanConverter {
     std::uint8_t solid;
   };
 
-  // Coverage of pixel i is the sum of deltas_[0..i]; only the cells listed in cells_ (and
-  // flagged in touched_) are non-zero.
+  // Coverage of pixel i is the sum of deltas_[0..i]; only the cells whose bits are set in
+  // touched_, all within [firstTouched_, lastTouched_], are non-zero.
   std::vector<std::int32_t> deltas_;
-  std::vector<std::uint8_t> touched_;
-  std::vector<int> cells_;
+  std::vector<std::uint64_t> touched_;
+  int firstTouched_ = 0;
+  int lastTouched_ = -1;
   std::vector<std::uint8_t> coverage_;
   // Sorted by x: from one sub-scanline to the next the order rarely changes.
   std::vector<ActiveEdge> active_;
