@@ -1,7 +1,6 @@
 #include "platform/cloud/backend/document_rules.h"
 
 #include <string>
-#include <utility>
 
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
@@ -98,18 +97,6 @@ std::optional<Map> applyWrite(const std::optional<Map>& before, const Write& wri
   setFields(after, write.data);
   if (serverTime) {
     resolveInPlace(after, *serverTime);  // what was there before holds no placeholder
-  }
-  return after;
-}
-
-std::optional<Map> applyWriteTakingData(const std::optional<Map>& before, Write& write,
-                                        std::optional<channels::Timestamp> serverTime) {
-  if (write.kind != Write::Kind::set) {
-    return applyWrite(before, std::as_const(write), serverTime);
-  }
-  Map after = std::move(write.data);
-  if (serverTime) {
-    resolveInPlace(after, *serverTime);
   }
   return after;
 }

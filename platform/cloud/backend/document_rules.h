@@ -21,10 +21,5 @@ void validateWrite(const Write& write);
 std::optional<channels::Map> applyWrite(const std::optional<channels::Map>& before,
                                         const Write& write,
                                         std::optional<channels::Timestamp> serverTime);
-// The same, where a set's data is moved into the document instead of copied (and left empty in
-// `write`).
-std::optional<channels::Map> applyWriteTakingData(const std::optional<channels::Map>& before,
-                                                  Write& write,
-                                                  std::optional<channels::Timestamp> serverTime);
 
 }  // namespace jw::cloud::backend

@@ -12,7 +12,7 @@
 
 namespace jw::cloud::backend {
 
-CommitResult DocumentStore::commit(const std::string& uid, std::vector<Write> writes,
+CommitResult DocumentStore::commit(const std::string& uid, const std::vector<Write>& writes,
                                    channels::Timestamp commitTime) {
   for (const auto& write : writes) {
     validateWrite(write);
@@ -26,7 +26,7 @@ CommitResult DocumentStore::commit(const std::string& uid, std::vector<Write> wr
       " ON CONFLICT (path) DO UPDATE SET data = excluded.data, seconds = excluded.seconds,"
       " nanos = excluded.nanos");
   auto erase = db_.prepare("DELETE FROM documents WHERE path = ?1");
-  for (auto& write : writes) {
+  for (const auto& write : writes) {
     std::optional<channels::Map> before;
     if (write.kind == Write::Kind::update) {  // a set or delete does not depend on what was there
       read.bind(1, write.path);
@@ -35,7 +35,7 @@ CommitResult DocumentStore::commit(const std::string& uid, std::vector<Write> wr
       }
       read.reset();
     }
-    auto after = applyWriteTakingData(before, write, commitTime);
+    auto after = applyWrite(before, write, commitTime);
     if (after) {
       const auto bytes = encodeDocument(*after);
       if (bytes.size() > kMaxDocumentBytes) {  // an update can grow a document past the limit

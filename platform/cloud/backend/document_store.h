@@ -26,9 +26,8 @@ class DocumentStore {
 
   // Checks every write (path inside `users/<uid>/`, valid data), then applies them all in one
   // transaction at `commitTime`, or none when one fails (the failure is thrown). An update of
-  // a document that cannot be decoded fails "data-loss". The writes' data is taken over, not
-  // copied.
-  CommitResult commit(const std::string& uid, std::vector<Write> writes,
+  // a document that cannot be decoded fails "data-loss".
+  CommitResult commit(const std::string& uid, const std::vector<Write>& writes,
                       channels::Timestamp commitTime);
   // The matching documents in the query's order. One that cannot be decoded is left out, and
   // kept aside as DamagedDocuments.

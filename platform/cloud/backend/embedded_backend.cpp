@@ -107,7 +107,7 @@ class EmbeddedBackend::Impl {
     return now;
   }
 
-  CommitResult commit(const std::string& token, std::vector<Write> writes) {
+  CommitResult commit(const std::string& token, const std::vector<Write>& writes) {
     const std::string uid = uidOf(token);
     {
       std::lock_guard lock(mutex_);
@@ -115,8 +115,8 @@ class EmbeddedBackend::Impl {
         throw CloudError(*refusal_, "The commit was refused");
       }
     }
-    auto logged = logEntryOf(writes);  // before the store takes the data over
-    CommitResult result = documents_.commit(uid, std::move(writes), nextCommitTime());
+    CommitResult result = documents_.commit(uid, writes, nextCommitTime());
+    auto logged = logEntryOf(writes);
     {
       std::lock_guard lock(mutex_);
       commits_.push_back(std::move(logged));
@@ -256,10 +256,10 @@ void EmbeddedBackend::signOut(std::string token) {
 
 void EmbeddedBackend::commit(std::string token, std::vector<Write> writes,
                              Reply<CommitResult> reply) {
-  impl_->serve<CommitResult>(std::move(reply), [impl = impl_.get(), token = std::move(token),
-                                                writes = std::move(writes)]() mutable {
-    return impl->commit(token, std::move(writes));
-  });
+  impl_->serve<CommitResult>(
+      std::move(reply), [impl = impl_.get(), token = std::move(token), writes = std::move(writes)] {
+        return impl->commit(token, writes);
+      });
 }
 
 void EmbeddedBackend::runQuery(std::string token, Query query, Reply<std::vector<Document>> reply) {

@@ -117,14 +117,6 @@ TEST(DocumentRulesTest, AppliesWritesAndFillsInServerTime) {
       before, Write{Write::Kind::update, "c/d", Map{{"b", ServerTimestamp{}}}}, std::nullopt);
   EXPECT_EQ(kept, (Map{{"a", 1}, {"b", ServerTimestamp{}}}));
   EXPECT_EQ(applyWrite(before, Write{Write::Kind::remove, "c/d", {}}, now), std::nullopt);
-  // Taking the data over gives the same document, server times filled in, for every kind.
-  Write taken{Write::Kind::set, "c/d", Map{{"b", 3}, {"m", Map{{"t", ServerTimestamp{}}}}}};
-  EXPECT_EQ(applyWriteTakingData(before, taken, now), (Map{{"b", 3}, {"m", Map{{"t", now}}}}));
-  EXPECT_TRUE(taken.data.empty());
-  Write updated{Write::Kind::update, "c/d", Map{{"b", ServerTimestamp{}}}};
-  EXPECT_EQ(applyWriteTakingData(before, updated, now), (Map{{"a", 1}, {"b", now}}));
-  Write removed{Write::Kind::remove, "c/d", {}};
-  EXPECT_EQ(applyWriteTakingData(before, removed, now), std::nullopt);
   try {
     applyWrite(std::nullopt, Write{Write::Kind::update, "c/d", Map{{"a", 1}}}, now);
     ADD_FAILURE() << "updated a missing document";
