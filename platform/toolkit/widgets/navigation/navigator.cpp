@@ -1,6 +1,7 @@
 #include "platform/toolkit/widgets/navigation/navigator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "platform/toolkit/foundation/control_error.h"
@@ -13,10 +14,17 @@
 #include "platform/toolkit/widgets/make_element.h"
 #include "platform/toolkit/widgets/navigation/offstage.h"
 #include "platform/toolkit/widgets/navigation/page_link.h"
+#include "platform/toolkit/widgets/navigation/page_transition.h"
 #include "platform/toolkit/widgets/navigation/pop_guard.h"
 
 namespace jw::ui {
 namespace {
+
+using std::chrono::milliseconds;
+
+// How long a page takes to come in or go; a dialog is quicker.
+constexpr milliseconds kPageTransition{300};
+constexpr milliseconds kDialogTransition{150};
 
 struct NavigatorLink {
   NavigatorController* navigator = nullptr;
@@ -32,13 +40,19 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
     // since leave with this build's, which still use their focus scopes.
     departed_ = std::move(retired_);
     retired_.clear();
+    // The pages under an opaque page that is fully in are not drawn.
     std::size_t firstShown = entries_.size() - 1;
-    while (firstShown > 0 && !entries_[firstShown]->route.opaque) {
+    while (firstShown > 0 &&
+           !(entries_[firstShown]->route.opaque && entries_[firstShown]->isSettledIn())) {
       --firstShown;
     }
     std::vector<Control> pages;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      pages.push_back(page(context, *entries_[i], i < firstShown, i));
+      pages.push_back(page(context, *entries_[i], i < firstShown, false, i));
+    }
+    // Popped pages on their way out, drawn over the rest but no longer hit.
+    for (const std::unique_ptr<PageEntry>& entry : leaving_) {
+      pages.push_back(page(context, *entry, false, true, 1));
     }
     return Focus{
         .canRequestFocus = false,
@@ -59,7 +73,7 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
     }
     // A copy: finishing may push or pop again.
     const auto finish = entry->finish;
-    retired_.push_back(std::move(entry));
+    goOut(std::move(entry));
     if (stillInPlace()) {
       entries_.back()->scope.requestFocus();
       rebuild();
@@ -92,6 +106,15 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
     entry->id = nextId_++;
     entry->route = std::move(route);
     entry->finish = std::move(finish);
+    entry->transition = std::make_unique<AnimationController>(
+        entry->route.opaque ? kPageTransition : kDialogTransition);
+    // Once the page is in, the pages it covers are no longer drawn.
+    entry->transition->addListener([this, page = entry.get()] {
+      if (page->isSettledIn() && stillInPlace()) {
+        rebuild();
+      }
+    });
+    entry->transition->forward();
     entries_.push_back(std::move(entry));
     rebuild();
   }
@@ -104,20 +127,53 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
       entry->finish({});
       retired_.push_back(std::move(entry));
     }
+    for (std::unique_ptr<PageEntry>& entry : leaving_) {
+      retired_.push_back(std::move(entry));
+    }
+    leaving_.clear();
   }
 
  private:
-  Control page(BuildContext& context, PageEntry& entry, bool hidden, std::size_t index) {
+  // Plays a popped page's transition backwards, then lets it go.
+  void goOut(std::unique_ptr<PageEntry> entry) {
+    AnimationController* transition = entry->transition.get();
+    if (transition == nullptr || transition->value() == 0 || !stillInPlace()) {
+      retired_.push_back(std::move(entry));
+      return;
+    }
+    transition->addListener([this, page = entry.get()] {
+      if (page->transition->status() != AnimationStatus::dismissed) {
+        return;
+      }
+      const auto gone = std::find_if(leaving_.begin(), leaving_.end(),
+                                     [page](const auto& e) { return e.get() == page; });
+      if (gone != leaving_.end()) {
+        retired_.push_back(std::move(*gone));
+        leaving_.erase(gone);
+        rebuild();
+      }
+    });
+    transition->reverse();
+    leaving_.push_back(std::move(entry));
+  }
+
+  Control page(BuildContext& context, PageEntry& entry, bool hidden, bool leaving,
+               std::size_t index) {
     Control content = index == 0 ? control().home : entry.route.builder(context);
     if (!entry.route.opaque) {
       content = Stack{.expand = true, .children = {barrier(entry), std::move(content)}};
     }
+    if (index > 0) {
+      content = PageTransition{
+          .animation = entry.transition.get(), .opaque = entry.route.opaque, .child = content};
+    }
     return FocusGroup{
         .key = Key(static_cast<std::int64_t>(entry.id)),
         .scope = &entry.scope,
-        .autofocus = index > 0,
+        .autofocus = index > 0 && !leaving,
         .child = Inherited<PageLink>{
-            .value = {&entry}, .child = Offstage{.hidden = hidden, .child = std::move(content)}}};
+            .value = {&entry},
+            .child = Offstage{.hidden = hidden, .inert = leaving, .child = std::move(content)}}};
   }
 
   Control barrier(PageEntry& entry) {
@@ -150,6 +206,7 @@ class NavigatorState final : public State<Navigator>, public NavigatorController
   std::vector<std::unique_ptr<PageEntry>> entries_;
   std::vector<std::unique_ptr<PageEntry>> retired_;
   std::vector<std::unique_ptr<PageEntry>> departed_;
+  std::vector<std::unique_ptr<PageEntry>> leaving_;
   std::uint64_t nextId_ = 1;
 };
 

@@ -2,7 +2,8 @@
 
 namespace jw::ui {
 
-void RenderOffstage::setHidden(bool hidden) {
+void RenderOffstage::setHidden(bool hidden, bool inert) {
+  inert_ = inert;
   if (hidden != hidden_) {
     hidden_ = hidden;
     markNeedsPaint();
@@ -16,7 +17,7 @@ void RenderOffstage::paint(PaintContext& context, Offset offset) {
 }
 
 bool RenderOffstage::hitTest(HitTestResult& result, Offset position) {
-  return !hidden_ && RenderProxy::hitTest(result, position);
+  return !hidden_ && !inert_ && RenderProxy::hitTest(result, position);
 }
 
 }  // namespace jw::ui

@@ -3,7 +3,10 @@
 #include <any>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "platform/toolkit/widgets/animation/animation_controller.h"
 
 #include "platform/toolkit/widgets/focus/focus_scope.h"
 #include "platform/toolkit/widgets/navigation/route.h"
@@ -27,6 +30,13 @@ struct PageEntry {
   std::function<void(std::any)> finish = [](std::any) {};
   FocusScope scope;
   std::vector<PopGuardHandle*> guards;
+  // 0 while the page is out of view, 1 once it is in; none for the home page, which does not
+  // move.
+  std::unique_ptr<AnimationController> transition;
+
+  bool isSettledIn() const {
+    return transition == nullptr || transition->status() == AnimationStatus::completed;
+  }
 };
 
 // Which page a place in the tree belongs to.

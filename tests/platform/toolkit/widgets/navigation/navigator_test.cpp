@@ -75,6 +75,50 @@ TEST(Navigator, PushGivesThePopValueAndTheHomePageIsReplacedInPlace) {
   EXPECT_EQ(screen.texts(), std::vector<std::string>{"Signed out"});
 }
 
+// The opacity a page's transition draws it at.
+double opacityOf(ScreenTester& screen, std::size_t page) {
+  const std::vector<Element*> found = screen.findAll(Finder::type<Opacity>());
+  return found.at(page)->control().as<Opacity>().opacity;
+}
+
+TEST(Navigator, PagesFadeInAndOutAndAPageOnItsWayOutIsNotHit) {
+  ScreenTester screen;
+  int homeTaps = 0;
+  int secondTaps = 0;
+  NavigatorController* navigator = nullptr;
+  screen.show(WindowFrame{.home = page("Home", [&](BuildContext& context) {
+                            ++homeTaps;
+                            navigator = &NavigatorController::of(context);
+                          })});
+  screen.tap(Finder::text("Home"));
+  const async::Future<std::optional<int>> closed =
+      navigator->push<int>({.builder = [&](BuildContext&) {
+        return page("Second", [&](BuildContext&) { ++secondTaps; });
+      }});
+  screen.pump();
+  screen.pump(std::chrono::milliseconds(100));
+  const double midway = opacityOf(screen, 0);
+  EXPECT_GT(midway, 0.1);
+  EXPECT_LT(midway, 1.0);
+  screen.settle();
+  EXPECT_EQ(opacityOf(screen, 0), 1.0);
+
+  screen.tap(Finder::text("Second"));
+  EXPECT_EQ(secondTaps, 1);
+  navigator->pop({});
+  screen.pump();
+  screen.pump(std::chrono::milliseconds(100));
+  // Still drawn, fading, but a press goes to the page below.
+  ASSERT_TRUE(screen.exists(Finder::text("Second")));
+  EXPECT_LT(opacityOf(screen, 0), 1.0);
+  screen.tapAt(screen.centreOf(Finder::text("Home")));
+  EXPECT_EQ(secondTaps, 1);
+  EXPECT_EQ(homeTaps, 2);
+  screen.settle();
+  EXPECT_FALSE(screen.exists(Finder::text("Second")));
+  EXPECT_TRUE(closed.isDone());
+}
+
 TEST(Navigator, APageThatRefusesIsToldOfEveryAttempt) {
   ScreenTester screen;
   std::vector<std::string> attempts;
