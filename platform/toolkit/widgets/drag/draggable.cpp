@@ -1,7 +1,9 @@
 #include "platform/toolkit/widgets/drag/draggable.h"
 
+#include <chrono>
 #include <optional>
 
+#include "platform/toolkit/widgets/app_binding.h"
 #include "platform/toolkit/widgets/basic/positioned.h"
 #include "platform/toolkit/widgets/input/gesture_detector.h"
 #include "platform/toolkit/widgets/make_element.h"
@@ -59,6 +61,40 @@ class DraggableState final : public State<Draggable> {
     }
     pointer_ = origin_ + local;
     overlay_->refresh(*feedback_);
+    hoverTargets();
+    keepScrolling();
+  }
+
+  // While the pointer is held near the edge of a scrolling view, the view scrolls a little each
+  // frame, and what lies under the pointer changes with it.
+  void keepScrolling() {
+    if (scrollFrame_) {
+      return;
+    }
+    scrollFrame_ = AppBinding::instance().onNextFrame([this](std::chrono::microseconds time) {
+      scrollFrame_.reset();
+      const double seconds = lastScrollFrame_
+                                 ? std::chrono::duration<double>(time - *lastScrollFrame_).count()
+                                 : 1.0 / 60;
+      if (dragging() && overlay_->dragScrollAreas().step(pointer_, seconds)) {
+        lastScrollFrame_ = time;
+        hoverTargets();
+        keepScrolling();
+      } else {
+        lastScrollFrame_.reset();
+      }
+    });
+  }
+
+  void stopScrolling() {
+    if (scrollFrame_) {
+      AppBinding::instance().cancelFrameCallback(*scrollFrame_);
+      scrollFrame_.reset();
+    }
+    lastScrollFrame_.reset();
+  }
+
+  void hoverTargets() {
     DragTargetHandle* target = overlay_->dragTargets().at(pointer_);
     if (target != over_) {
       if (over_ != nullptr) {
@@ -76,6 +112,7 @@ class DraggableState final : public State<Draggable> {
     if (!dragging()) {
       return;
     }
+    stopScrolling();
     DragTargetHandle* target = over_;
     over_ = nullptr;
     overlay_->remove(*feedback_);
@@ -105,6 +142,8 @@ class DraggableState final : public State<Draggable> {
   OverlayController* overlay_ = nullptr;
   std::optional<OverlayController::EntryId> feedback_;
   DragTargetHandle* over_ = nullptr;
+  std::optional<std::uint64_t> scrollFrame_;
+  std::optional<std::chrono::microseconds> lastScrollFrame_;
 };
 
 }  // namespace

@@ -50,6 +50,7 @@ class OverlayState final : public State<Overlay>, public OverlayController {
   }
 
   DragTargetSet& dragTargets() override { return targets_; }
+  DragScrollAreas& dragScrollAreas() override { return scrollAreas_; }
 
   void remove(EntryId id) override {
     if (std::erase_if(entries_, [id](const Entry& e) { return e.id == id; }) > 0) {
@@ -66,6 +67,7 @@ class OverlayState final : public State<Overlay>, public OverlayController {
   std::vector<Entry> entries_;
   EntryId nextId_ = 1;
   DragTargetSet targets_;
+  DragScrollAreas scrollAreas_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/toolkit/foundation/key.h"
 #include "platform/toolkit/widgets/build_context.h"
 #include "platform/toolkit/widgets/control.h"
+#include "platform/toolkit/widgets/drag/drag_scroll_areas.h"
 #include "platform/toolkit/widgets/drag/drag_target_set.h"
 #include "platform/toolkit/widgets/state.h"
 
@@ -37,6 +38,8 @@ class OverlayController {
   virtual void remove(EntryId entry) = 0;
   // The drag targets under this overlay, which drags dropping here look for.
   virtual DragTargetSet& dragTargets() = 0;
+  // The scrolling views under this overlay, which drags held near their edges scroll.
+  virtual DragScrollAreas& dragScrollAreas() = 0;
 
  protected:
   ~OverlayController() = default;

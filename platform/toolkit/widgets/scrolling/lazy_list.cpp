@@ -4,6 +4,7 @@
 #include "platform/toolkit/widgets/basic/pointer_region.h"
 #include "platform/toolkit/widgets/basic/repaint_boundary.h"
 #include "platform/toolkit/widgets/build_scheduler.h"
+#include "platform/toolkit/widgets/drag/drag_scroll_area.h"
 #include "platform/toolkit/widgets/make_element.h"
 #include "platform/toolkit/widgets/scrolling/scrollbar.h"
 #include "platform/toolkit/widgets/scrolling/wheel.h"
@@ -22,17 +23,19 @@ class OwnControllerState final : public State<OwnController> {
   Control build(BuildContext&) override {
     const LazyList& d = control().list;
     ScrollController* controller = d.controller != nullptr ? d.controller : &own_;
-    return Scrollbar{.controller = controller,
-                     .child = PointerRegion{.onPointer =
-                                                [controller](const PointerEvent& e) {
-                                                  return scrollByWheel(*controller, Axis::vertical,
-                                                                       e);
-                                                },
-                                            .behavior = HitBehavior::deferToChild,
-                                            .child = LazyListBody{.rowCount = d.rowCount,
-                                                                  .rowBuilder = d.rowBuilder,
-                                                                  .controller = controller,
-                                                                  .cacheExtent = d.cacheExtent}}};
+    return Scrollbar{
+        .controller = controller,
+        .child = PointerRegion{
+            .onPointer =
+                [controller](const PointerEvent& e) {
+                  return scrollByWheel(*controller, Axis::vertical, e);
+                },
+            .behavior = HitBehavior::deferToChild,
+            .child = DragScrollArea{.controller = controller,
+                                    .child = LazyListBody{.rowCount = d.rowCount,
+                                                          .rowBuilder = d.rowBuilder,
+                                                          .controller = controller,
+                                                          .cacheExtent = d.cacheExtent}}}};
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "platform/toolkit/widgets/scrolling/scroll_view.h"
 
 #include "platform/toolkit/widgets/basic/pointer_region.h"
+#include "platform/toolkit/widgets/drag/drag_scroll_area.h"
 #include "platform/toolkit/widgets/make_element.h"
 #include "platform/toolkit/widgets/scrolling/scroll_viewport.h"
 #include "platform/toolkit/widgets/scrolling/scrollbar.h"
@@ -19,7 +20,10 @@ class ScrollViewState final : public State<ScrollView> {
         .onPointer = [controller,
                       axis](const PointerEvent& e) { return scrollByWheel(*controller, axis, e); },
         .behavior = HitBehavior::deferToChild,
-        .child = ScrollViewport{.axis = axis, .controller = controller, .child = d.child}};
+        .child = DragScrollArea{
+            .controller = controller,
+            .axis = axis,
+            .child = ScrollViewport{.axis = axis, .controller = controller, .child = d.child}}};
     if (!d.scrollbar) {
       return view;
     }

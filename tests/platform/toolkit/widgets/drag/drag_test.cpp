@@ -171,3 +171,50 @@ TEST(ReorderableColumn, ReportsTheGapCountedWithTheDraggedRow) {
 
 }  // namespace
 }  // namespace jw::ui
+
+namespace jw::ui {
+namespace {
+
+TEST(DragScroll, AHeldDragNearAnEdgeScrollsTheViewUntilItEndsOrThePointerLeavesTheBand) {
+  ScrollController scroll;  // before the screen, whose view uses it until the screen goes
+  testing::ScreenTester screen;
+  std::vector<Control> cards;
+  cards.push_back(Draggable{.data = 1, .child = box("first", "first")});
+  cards.push_back(SizedBox{.width = 1900, .height = 40});
+  screen.show(WindowFrame{.home = ScrollView{.axis = Axis::horizontal,
+                                             .controller = &scroll,
+                                             .child = Row{.children = std::move(cards)}}});
+  screen.settle();
+  const Offset grab = screen.centreOf(testing::Finder::text("first"));
+  const auto move = [&](std::uint32_t kind, Offset at, std::uint32_t buttons) {
+    screen.pointer(kind, at, buttons);
+    screen.pump();
+  };
+  move(JW_POINTER_DOWN, grab, JW_BUTTON_PRIMARY);
+  move(JW_POINTER_MOVE, grab + Offset{40, 0}, JW_BUTTON_PRIMARY);
+  EXPECT_EQ(scroll.offset(), 0) << "away from the edges nothing scrolls";
+
+  move(JW_POINTER_MOVE, {790, grab.y}, JW_BUTTON_PRIMARY);  // held near the right edge
+  for (int i = 0; i < 30; ++i) {
+    screen.pump();
+  }
+  const double afterHalfASecond = scroll.offset();
+  EXPECT_GT(afterHalfASecond, 200);  // about 1200 px/s at 10 px from the edge
+  EXPECT_LT(afterHalfASecond, 700);
+
+  move(JW_POINTER_MOVE, {400, grab.y}, JW_BUTTON_PRIMARY);  // out of the band: it stops
+  for (int i = 0; i < 10; ++i) {
+    screen.pump();
+  }
+  const double stopped = scroll.offset();
+  EXPECT_NEAR(stopped, afterHalfASecond, 50);
+  for (int i = 0; i < 10; ++i) {
+    screen.pump();
+  }
+  EXPECT_EQ(scroll.offset(), stopped);
+  move(JW_POINTER_UP, {400, grab.y}, 0);
+  EXPECT_EQ(screen.settle(), 0) << "no frames once the drag is over";
+}
+
+}  // namespace
+}  // namespace jw::ui
