@@ -51,12 +51,6 @@ class EmbeddedBackendTest : public ::testing::Test {
   Outcome<CommitResult> commit(const std::string& token, std::vector<Write> writes) {
     return wait<CommitResult>([&](auto reply) { backend_->commit(token, writes, reply); });
   }
-  std::vector<Document> query(const std::string& token, const Query& q) {
-    auto outcome =
-        wait<std::vector<Document>>([&](auto reply) { backend_->runQuery(token, q, reply); });
-    EXPECT_TRUE(outcome.ok()) << (outcome.ok() ? "" : outcome.error().what());
-    return outcome.ok() ? outcome.value() : std::vector<Document>{};
-  }
   Session user(const std::string& email = "ada@example.com") {
     auto outcome = create(email, "secret1");
     EXPECT_TRUE(outcome.ok());
@@ -67,43 +61,6 @@ class EmbeddedBackendTest : public ::testing::Test {
   std::chrono::system_clock::time_point now_{std::chrono::hours(24 * 365 * 56)};
   std::unique_ptr<EmbeddedBackend> backend_;
 };
-
-TEST_F(EmbeddedBackendTest, AccountCreationAndSignInCodes) {
-  EXPECT_EQ(codeOf(create("ada@example.com", "secret1")), "ok");
-  struct Case {
-    const char* what;
-    bool creating;
-    const char* email;
-    const char* password;
-    const char* code;
-  };
-  const std::vector<Case> cases = {
-      {"no @", true, "ada.example.com", "secret1", "invalid-email"},
-      {"no domain dot", true, "ada@example", "secret1", "invalid-email"},
-      {"space inside", true, "a da@example.com", "secret1", "invalid-email"},
-      {"five characters", true, "bob@example.com", "12345", "weak-password"},
-      {"six characters", true, "bob@example.com", "123456", "ok"},
-      {"taken, other case", true, " ADA@Example.com ", "secret2", "email-already-in-use"},
-      {"right password, other case", false, "Ada@Example.COM", "secret1", "ok"},
-      {"wrong password", false, "ada@example.com", "secret2", "invalid-credential"},
-      {"unknown e-mail", false, "eve@example.com", "secret1", "invalid-credential"},
-      {"bad e-mail", false, "eve", "secret1", "invalid-email"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(codeOf(c.creating ? create(c.email, c.password) : signIn(c.email, c.password)),
-              c.code)
-        << c.what;
-  }
-}
-
-TEST_F(EmbeddedBackendTest, DisabledAccountsCannotSignIn) {
-  user();
-  backend_->setUserDisabled("ada@example.com", true);
-  EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "user-disabled");
-  EXPECT_EQ(codeOf(signIn("ada@example.com", "wrong!")), "invalid-credential");
-  backend_->setUserDisabled("ada@example.com", false);
-  EXPECT_EQ(codeOf(signIn("ada@example.com", "secret1")), "ok");
-}
 
 // Failures in a row make the e-mail wait longer and longer; a refused attempt changes nothing,
 // and once the wait is over the right password signs in and clears the count. The counts
@@ -183,83 +140,6 @@ TEST_F(EmbeddedBackendTest, AccountsSurviveReopeningWithoutClearPasswords) {
   std::ifstream file(folder_.path() / "backend.sqlite3", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes.find("secret1"), std::string::npos);
-}
-
-TEST_F(EmbeddedBackendTest, CommitFillsInServerTimeAndRunsQueriesInOrder) {
-  const Session ada = user();
-  const std::string notes = "users/" + ada.account.uid + "/notes";
-  auto result = commit(
-      ada.token, {Write{Write::Kind::set, notes + "/b", Map{{"t", "b"}, {"at", ServerTimestamp{}}}},
-                  Write{Write::Kind::set, notes + "/a", Map{{"t", "a"}, {"at", ServerTimestamp{}}}},
-                  Write{Write::Kind::set, notes + "/c", Map{{"t", "c"}}}});
-  ASSERT_TRUE(result.ok());
-  ASSERT_EQ(result.value().documents.size(), 3u);
-  EXPECT_EQ(result.value().documents[0].data->find("at")->asTimestamp(), result.value().commitTime);
-  const auto docs = query(ada.token, Query{notes, {}, Query::Order{"at", false}});
-  ASSERT_EQ(docs.size(), 2u);  // "c" has no "at"
-  EXPECT_EQ(docs[0].path, notes + "/a");
-  EXPECT_EQ(docs[1].path, notes + "/b");
-  auto later = commit(ada.token, {Write{Write::Kind::update, notes + "/c", Map{{"t", "c2"}}}});
-  ASSERT_TRUE(later.ok());
-  EXPECT_GT(later.value().commitTime, result.value().commitTime);
-}
-
-TEST_F(EmbeddedBackendTest, AFailingBatchLeavesNothingBehind) {
-  const Session ada = user();
-  const std::string notes = "users/" + ada.account.uid + "/notes";
-  ASSERT_TRUE(commit(ada.token, {Write{Write::Kind::set, notes + "/keep", Map{{"v", 1}}}}).ok());
-  const auto failed =
-      commit(ada.token, {Write{Write::Kind::set, notes + "/new", Map{{"v", 1}}},
-                         Write{Write::Kind::update, notes + "/keep", Map{{"v", 2}}},
-                         Write{Write::Kind::update, notes + "/missing", Map{{"v", 1}}}});
-  ASSERT_FALSE(failed.ok());
-  EXPECT_EQ(failed.error().code(), "not-found");
-  const auto docs = query(ada.token, Query{notes, {}, std::nullopt});
-  ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(docs[0].data, (Map{{"v", 1}}));
-  EXPECT_EQ(backend_->commits().size(), 1u);
-  // Each update is small enough, but together they would grow the document past 1 MiB.
-  const std::string half(600 * 1024, 'x');
-  ASSERT_TRUE(
-      commit(ada.token, {Write{Write::Kind::update, notes + "/keep", Map{{"a", half}}}}).ok());
-  const auto grown =
-      commit(ada.token, {Write{Write::Kind::update, notes + "/keep", Map{{"b", half}}}});
-  ASSERT_FALSE(grown.ok());
-  EXPECT_EQ(grown.error().code(), "invalid-argument");
-}
-
-TEST_F(EmbeddedBackendTest, RefusesOtherUsersPathsAndUnknownSessions) {
-  const Session ada = user();
-  const Session bob = user("bob@example.com");
-  const std::string adaNote = "users/" + ada.account.uid + "/notes/n";
-  struct Case {
-    const char* what;
-    std::string token;
-    std::string path;
-    const char* code;
-  };
-  const std::vector<Case> cases = {
-      {"other user's tree", bob.token, adaNote, "permission-denied"},
-      {"root collection", ada.token, "notes/n", "permission-denied"},
-      {"the user document itself", ada.token, "users/" + ada.account.uid, "permission-denied"},
-      {"no session", "", adaNote, "permission-denied"},
-      {"forged session", "not-a-token", adaNote, "permission-denied"},
-      {"bad path", ada.token, "users/" + ada.account.uid + "/notes/../n", "invalid-argument"},
-  };
-  for (const auto& c : cases) {
-    const auto outcome = commit(c.token, {Write{Write::Kind::set, c.path, Map{{"v", 1}}}});
-    ASSERT_FALSE(outcome.ok()) << c.what;
-    EXPECT_EQ(outcome.error().code(), c.code) << c.what;
-  }
-  const auto read = wait<std::vector<Document>>([&](auto reply) {
-    backend_->runQuery(bob.token, Query{"users/" + ada.account.uid + "/notes", {}, {}}, reply);
-  });
-  ASSERT_FALSE(read.ok());
-  EXPECT_EQ(read.error().code(), "permission-denied");
-  backend_->signOut(ada.token);
-  const auto afterSignOut = commit(ada.token, {Write{Write::Kind::set, adaNote, Map{{"v", 1}}}});
-  ASSERT_FALSE(afterSignOut.ok());
-  EXPECT_EQ(afterSignOut.error().code(), "permission-denied");
 }
 
 TEST_F(EmbeddedBackendTest, TestControlsPlayOfflineRefuseAndLog) {

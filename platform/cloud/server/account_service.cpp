@@ -1,0 +1,136 @@
+#include "platform/cloud/server/account_service.h"
+
+#include <openssl/sha.h>
+
+#include "platform/cloud/backend/account_store.h"
+#include "platform/cloud/backend/password_hasher.h"
+#include "platform/cloud/backend/secure_random.h"
+#include "platform/cloud/backend/sign_in_limiter.h"
+#include "platform/cloud/server/pg.h"
+
+namespace jw::cloud::server {
+namespace {
+
+using backend::CloudError;
+
+constexpr std::size_t kMinPasswordLength = 6;
+
+std::vector<std::uint8_t> tokenHash(std::string_view token) {
+  std::vector<std::uint8_t> digest(SHA256_DIGEST_LENGTH);
+  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest.data());
+  return digest;
+}
+
+CloudError invalidCredential() {
+  return CloudError("invalid-credential", "The e-mail address or the password is wrong.");
+}
+
+CloudError tooManyRequests() {
+  return CloudError("too-many-requests",
+                    "Access to this account has been temporarily disabled due to many failed "
+                    "sign-in attempts.");
+}
+
+std::int64_t recentFailures(PgConnection& db, const std::string& key) {
+  const auto window = std::chrono::seconds(backend::SignInLimiter::kWindow).count();
+  auto result = db.exec(
+      "SELECT count(*)::bigint FROM sign_in_failures"
+      " WHERE key = $1 AND at > now() - make_interval(secs => $2)",
+      PgParams().text(key).integer(window));
+  return result.integer(0, 0);
+}
+
+void recordFailure(PgConnection& db, const std::string& emailKey, const std::string& addressKey) {
+  db.exec("INSERT INTO sign_in_failures (key) VALUES ($1), ($2)",
+          PgParams().text(emailKey).text(addressKey));
+}
+
+}  // namespace
+
+backend::Session AccountService::create(PgConnection& db, std::string_view email,
+                                        std::string_view password) {
+  const std::string address = backend::normalizedEmail(email);
+  if (password.size() < kMinPasswordLength) {
+    throw CloudError("weak-password", "The password must be at least 6 characters long.");
+  }
+  const backend::PasswordHash hash = backend::hashPassword(password, rules_.pbkdf2Iterations);
+  backend::Account account{backend::secureRandomId(28), address};
+  auto inserted = db.exec(
+      "INSERT INTO accounts (uid, email, salt, hash, iterations) VALUES ($1, $2, $3, $4, $5)"
+      " ON CONFLICT (email) DO NOTHING RETURNING 1::bigint",
+      PgParams()
+          .text(account.uid)
+          .text(address)
+          .bytes(hash.salt)
+          .bytes(hash.hash)
+          .integer(hash.iterations));
+  if (inserted.rows() == 0) {
+    throw CloudError("email-already-in-use",
+                     "The e-mail address is already in use by another account.");
+  }
+  return startSession(db, std::move(account));
+}
+
+backend::Session AccountService::signIn(PgConnection& db, std::string_view email,
+                                        std::string_view password, const std::string& address) {
+  const std::string normalized = backend::normalizedEmail(email);
+  const std::string emailKey = "email:" + normalized;
+  const std::string addressKey = "address:" + address;
+  if (recentFailures(db, emailKey) >= backend::SignInLimiter::kMaxFailures ||
+      recentFailures(db, addressKey) >= rules_.maxFailuresPerAddress) {
+    throw tooManyRequests();
+  }
+  auto lookup =
+      db.exec("SELECT uid, salt, hash, iterations::bigint, disabled FROM accounts WHERE email = $1",
+              PgParams().text(normalized));
+  if (lookup.rows() == 0) {
+    // Same work as for a known account, so that timing does not tell which accounts exist.
+    backend::verifyPassword(password, backend::hashPassword("", rules_.pbkdf2Iterations));
+    recordFailure(db, emailKey, addressKey);
+    throw invalidCredential();
+  }
+  backend::PasswordHash stored;
+  stored.salt.assign(lookup.bytes(0, 1).begin(), lookup.bytes(0, 1).end());
+  stored.hash.assign(lookup.bytes(0, 2).begin(), lookup.bytes(0, 2).end());
+  stored.iterations = static_cast<int>(lookup.integer(0, 3));
+  if (!backend::verifyPassword(password, stored)) {
+    recordFailure(db, emailKey, addressKey);
+    throw invalidCredential();
+  }
+  if (lookup.flag(0, 4)) {
+    throw CloudError("user-disabled", "The user account has been disabled.");
+  }
+  db.exec("DELETE FROM sign_in_failures WHERE key = $1", PgParams().text(emailKey));
+  return startSession(db, backend::Account{lookup.text(0, 0), normalized});
+}
+
+void AccountService::signOut(PgConnection& db, std::string_view token) {
+  db.exec("DELETE FROM sessions WHERE token_hash = $1", PgParams().bytes(tokenHash(token)));
+}
+
+Caller AccountService::authenticate(PgConnection& db, std::string_view token) {
+  auto found = db.exec("SELECT id, uid, expires > now() FROM sessions WHERE token_hash = $1",
+                       PgParams().bytes(tokenHash(token)));
+  if (found.rows() == 0) {
+    throw CloudError("permission-denied", "The request carries no valid session");
+  }
+  if (!found.flag(0, 2)) {
+    throw CloudError("permission-denied", "The session has expired; sign in again");
+  }
+  return Caller{found.text(0, 1), found.integer(0, 0)};
+}
+
+backend::Session AccountService::startSession(PgConnection& db, backend::Account account) {
+  backend::Session session{std::move(account), backend::secureRandomId(40)};
+  // Only the token's hash is kept: a copy of the database opens no session.
+  db.exec(
+      "INSERT INTO sessions (token_hash, uid, expires)"
+      " VALUES ($1, $2, now() + make_interval(secs => $3))",
+      PgParams()
+          .bytes(tokenHash(session.token))
+          .text(session.account.uid)
+          .integer(rules_.sessionLifetime.count()));
+  return session;
+}
+
+}  // namespace jw::cloud::server

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/cloud/backend/backend.h"
+
+namespace jw::cloud::server {
+
+class PgConnection;
+
+// Who a request's token belongs to.
+struct Caller {
+  std::string uid;
+  std::int64_t sessionId = 0;
+};
+
+struct AccountRules {
+  int pbkdf2Iterations = 210000;
+  std::chrono::seconds sessionLifetime = std::chrono::hours(24 * 30);
+  // Failed sign-ins from one client address within the e-mail limit's window before that address
+  // is refused too.
+  int maxFailuresPerAddress = 20;
+};
+
+// Accounts, sign-in limits and sessions in PostgreSQL, with the embedded backend's codes and
+// password rules. Stateless: every call works on the connection it is given, so any worker of
+// any process can serve any request. Failures throw CloudError.
+class AccountService {
+ public:
+  explicit AccountService(AccountRules rules) : rules_(rules) {}
+
+  backend::Session create(PgConnection& db, std::string_view email, std::string_view password);
+  // `address` is the client's network address, limited like an e-mail but more loosely.
+  backend::Session signIn(PgConnection& db, std::string_view email, std::string_view password,
+                          const std::string& address);
+  void signOut(PgConnection& db, std::string_view token);
+  // The caller behind a token; "permission-denied" for an unknown, ended or expired session.
+  Caller authenticate(PgConnection& db, std::string_view token);
+
+ private:
+  backend::Session startSession(PgConnection& db, backend::Account account);
+
+  AccountRules rules_;
+};
+
+}  // namespace jw::cloud::server

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/channels/value.h"
+
+namespace jw::cloud::server {
+
+struct ServiceContext;
+
+// One client's TLS connection: first an HTTP request, either the WebSocket upgrade (then the
+// client's requests, answered in order, and its live queries' pushes) or GET /health. Lives on
+// the network thread; database work goes to the client's own database worker and comes back.
+class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
+ public:
+  ClientConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls,
+                   ServiceContext& context);
+  ~ClientConnection();
+
+  void start();
+  // Queues a message; dropped once the connection is closing.
+  void send(const channels::Map& message);
+  // Tells the client to reconnect elsewhere and closes once everything queued is sent.
+  void goAway();
+
+ private:
+  void onHandshake(boost::beast::error_code error);
+  void onHttpRequest(boost::beast::error_code error);
+  void answerHealth();
+  void readNext();
+  void onMessage(boost::beast::error_code error, std::size_t bytes);
+  void dispatch(const channels::Map& request);
+  void startWatch(std::int64_t id, const channels::Map& request);
+  void refuse(std::int64_t id, const std::string& code, const std::string& message, bool fatal);
+  void writeNext();
+  void closeAfterWrites(boost::beast::websocket::close_code code);
+
+  boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>> stream_;
+  ServiceContext& context_;
+  std::uint64_t worker_;
+  std::string address_;
+  boost::beast::flat_buffer buffer_;
+  boost::beast::http::request<boost::beast::http::string_body> request_;
+  std::deque<std::shared_ptr<channels::Bytes>> outbox_;
+  bool writing_ = false;
+  bool open_ = false;
+  bool closing_ = false;
+  std::optional<boost::beast::websocket::close_code> closeWhenSent_;
+};
+
+}  // namespace jw::cloud::server

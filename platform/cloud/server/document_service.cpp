@@ -1,0 +1,196 @@
+#include "platform/cloud/server/document_service.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/cloud/backend/document_codec.h"
+#include "platform/cloud/backend/document_rules.h"
+#include "platform/cloud/backend/paths.h"
+#include "platform/cloud/backend/value_order.h"
+#include "platform/cloud/server/pg.h"
+#include "platform/cloud/server/schema.h"
+#include "platform/cloud/wire/protocol.h"
+
+namespace jw::cloud::server {
+namespace {
+
+using backend::CloudError;
+using backend::Write;
+
+constexpr std::size_t kMaxBatchIdLength = 64;
+
+channels::Timestamp timestampOf(const PgResult& rows, int row, int column) {
+  return channels::Timestamp{rows.integer(row, column),
+                             static_cast<std::int32_t>(rows.integer(row, column + 1))};
+}
+
+}  // namespace
+
+channels::Timestamp DocumentService::nextCommitTime() {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+  channels::Timestamp now{micros / 1000000, static_cast<std::int32_t>((micros % 1000000) * 1000)};
+  std::lock_guard lock(clockMutex_);
+  // Strictly increasing within the process, so that later commits carry later server times.
+  if (now <= lastCommitTime_) {
+    now = lastCommitTime_;
+    now.nanoseconds += 1000;
+    if (now.nanoseconds > 999999999) {
+      now.seconds += 1;
+      now.nanoseconds -= 1000000000;
+    }
+  }
+  lastCommitTime_ = now;
+  return now;
+}
+
+DocumentService::Committed DocumentService::commit(PgConnection& db, const Caller& caller,
+                                                   const std::string& batchId,
+                                                   const std::vector<Write>& writes) {
+  if (batchId.empty() || batchId.size() > kMaxBatchIdLength) {
+    throw CloudError("invalid-argument", "A batch id has 1 to 64 characters");
+  }
+  for (const auto& write : writes) {
+    backend::validateWrite(write);
+    backend::requireInsideUser(write.path, caller.uid);
+  }
+  PgTransaction transaction(db);
+  // The account row's lock orders the account's commits and numbers them without gaps.
+  auto numbered =
+      db.exec("UPDATE accounts SET change_seq = change_seq + 1 WHERE uid = $1 RETURNING change_seq",
+              PgParams().text(caller.uid));
+  if (numbered.rows() == 0) {
+    throw CloudError("permission-denied", "The account no longer exists");
+  }
+  const std::int64_t seq = numbered.integer(0, 0);
+  auto claimed = db.exec(
+      "INSERT INTO batches (uid, batch) VALUES ($1, $2) ON CONFLICT DO NOTHING RETURNING 1::bigint",
+      PgParams().text(caller.uid).text(batchId));
+  if (claimed.rows() == 0) {
+    auto earlier = db.exec("SELECT result FROM batches WHERE uid = $1 AND batch = $2",
+                           PgParams().text(caller.uid).text(batchId));
+    if (earlier.rows() == 0 || earlier.isNull(0, 0)) {
+      throw CloudError("internal", "A remembered batch has no result");
+    }
+    const auto bytes = earlier.bytes(0, 0);
+    auto result =
+        wire::commitResultFrom(wire::decodeMessage(channels::Bytes(bytes.begin(), bytes.end())));
+    return Committed{std::move(result), 0, true};
+  }
+
+  const channels::Timestamp commitTime = nextCommitTime();
+  backend::CommitResult result{commitTime, {}};
+  std::int64_t ord = 0;
+  for (const auto& write : writes) {
+    std::optional<channels::Map> before;
+    if (write.kind == Write::Kind::update) {
+      auto read =
+          db.exec("SELECT data FROM documents WHERE path = $1", PgParams().text(write.path));
+      if (read.rows() > 0) {
+        before = backend::decodeDocument(read.bytes(0, 0));
+      }
+    }
+    auto after = backend::applyWrite(before, write, commitTime);
+    const std::string collection(backend::parentOf(write.path));
+    std::vector<std::uint8_t> bytes;
+    if (after) {
+      bytes = backend::encodeDocument(*after);
+      if (bytes.size() > backend::kMaxDocumentBytes) {  // an update can grow a document too far
+        throw CloudError("invalid-argument",
+                         "The document \"" + write.path + "\" would be larger than 1 MiB");
+      }
+      db.exec(
+          "INSERT INTO documents (path, collection, data, seconds, nanos)"
+          " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (path) DO UPDATE SET data = excluded.data,"
+          " seconds = excluded.seconds, nanos = excluded.nanos",
+          PgParams()
+              .text(write.path)
+              .text(collection)
+              .bytes(bytes)
+              .integer(commitTime.seconds)
+              .integer(commitTime.nanoseconds));
+    } else {
+      db.exec("DELETE FROM documents WHERE path = $1", PgParams().text(write.path));
+    }
+    PgParams logged;
+    logged.text(caller.uid).integer(seq).integer(ord++).integer(caller.sessionId).text(collection);
+    logged.text(write.path);
+    if (after) {
+      logged.bytes(bytes);
+    } else {
+      logged.null();
+    }
+    logged.integer(commitTime.seconds).integer(commitTime.nanoseconds);
+    db.exec(
+        "INSERT INTO changes (uid, seq, ord, origin, collection, path, data, seconds, nanos)"
+        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+        logged);
+    result.documents.push_back(backend::DocumentChange{write.path, std::move(after), commitTime});
+  }
+  db.exec("UPDATE batches SET result = $3 WHERE uid = $1 AND batch = $2",
+          PgParams()
+              .text(caller.uid)
+              .text(batchId)
+              .bytes(wire::encodeMessage(wire::toValue(result).asMap())));
+  db.exec("DELETE FROM changes WHERE uid = $1 AND seq <= $2",
+          PgParams().text(caller.uid).integer(seq - kKeptCommits));
+  db.exec("SELECT pg_notify($1, $2)",
+          PgParams().text(kChangeChannel).text(caller.uid + " " + std::to_string(seq)));
+  transaction.commit();
+  return Committed{std::move(result), seq, false};
+}
+
+std::vector<backend::Document> DocumentService::run(PgConnection& db, const Caller& caller,
+                                                    const backend::Query& query) {
+  backend::validateCollectionPath(query.collectionPath);
+  backend::requireInsideUser(query.collectionPath, caller.uid);
+  auto rows = db.exec("SELECT path, data, seconds, nanos FROM documents WHERE collection = $1",
+                      PgParams().text(query.collectionPath));
+  std::vector<backend::Document> documents;
+  for (int row = 0; row < rows.rows(); ++row) {
+    backend::Document document{rows.text(row, 0), backend::decodeDocument(rows.bytes(row, 1)),
+                               timestampOf(rows, row, 2)};
+    if (backend::queryMatches(query, document.data)) {
+      documents.push_back(std::move(document));
+    }
+  }
+  std::sort(documents.begin(), documents.end(), [&](const auto& a, const auto& b) {
+    return backend::queryLess(query, a.path, a.data, b.path, b.data);
+  });
+  return documents;
+}
+
+std::int64_t DocumentService::latestSeq(PgConnection& db, const std::string& uid) {
+  auto rows = db.exec("SELECT change_seq FROM accounts WHERE uid = $1", PgParams().text(uid));
+  return rows.rows() > 0 ? rows.integer(0, 0) : 0;
+}
+
+std::vector<LoggedChange> DocumentService::changes(PgConnection& db, const std::string& uid,
+                                                   std::int64_t after, std::int64_t upTo,
+                                                   const std::string& collection) {
+  PgParams params;
+  params.text(uid).integer(after).integer(upTo);
+  std::string sql =
+      "SELECT seq, origin, path, data, seconds, nanos FROM changes"
+      " WHERE uid = $1 AND seq > $2 AND seq <= $3";
+  if (!collection.empty()) {
+    sql += " AND collection = $4";
+    params.text(collection);
+  }
+  sql += " ORDER BY seq, ord";
+  auto rows = db.exec(sql, params);
+  std::vector<LoggedChange> logged;
+  for (int row = 0; row < rows.rows(); ++row) {
+    LoggedChange entry{
+        rows.integer(row, 0), rows.integer(row, 1),
+        backend::DocumentChange{rows.text(row, 2), std::nullopt, timestampOf(rows, row, 4)}};
+    if (!rows.isNull(row, 3)) {
+      entry.change.data = backend::decodeDocument(rows.bytes(row, 3));
+    }
+    logged.push_back(std::move(entry));
+  }
+  return logged;
+}
+
+}  // namespace jw::cloud::server

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/cloud/backend/backend.h"
+#include "platform/cloud/server/account_service.h"
+
+namespace jw::cloud::server {
+
+class PgConnection;
+
+// One commit's document state as the change log keeps it.
+struct LoggedChange {
+  std::int64_t seq = 0;
+  std::int64_t origin = 0;  // the committing session
+  backend::DocumentChange change;
+};
+
+// Documents, commits and the change log in PostgreSQL, with the embedded backend's rules. Each
+// commit is one transaction, applied once per (uid, batch id): a batch sent again returns the
+// first commit's result. Thread-safe; every call works on the connection it is given.
+class DocumentService {
+ public:
+  struct Committed {
+    backend::CommitResult result;
+    std::int64_t seq = 0;
+    bool replayed = false;  // the batch had been applied before
+  };
+
+  Committed commit(PgConnection& db, const Caller& caller, const std::string& batchId,
+                   const std::vector<backend::Write>& writes);
+  std::vector<backend::Document> run(PgConnection& db, const Caller& caller,
+                                     const backend::Query& query);
+  // The account's latest commit number.
+  std::int64_t latestSeq(PgConnection& db, const std::string& uid);
+  // Logged changes of the account with a number in (after, upTo], oldest first; with a
+  // collection, only the documents directly inside it.
+  std::vector<LoggedChange> changes(PgConnection& db, const std::string& uid, std::int64_t after,
+                                    std::int64_t upTo, const std::string& collection = {});
+
+  // How many commits of an account the change log keeps for resuming live queries.
+  static constexpr std::int64_t kKeptCommits = 1000;
+
+ private:
+  channels::Timestamp nextCommitTime();
+
+  std::mutex clockMutex_;
+  channels::Timestamp lastCommitTime_;
+};
+
+}  // namespace jw::cloud::server

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cloud/server/document_service.h"
+
+namespace jw::cloud::server {
+
+class ChangeListener;
+class ClientConnection;
+struct Counters;
+
+// The live queries of this process's clients, and the pushes of each commit to them. Lives on
+// the network thread and is only called there. A watch is added before its starting point is
+// known; changes that arrive meanwhile wait until activate() sets it, so that between the
+// replay and the live changes none is lost or sent twice.
+class Fanout {
+ public:
+  Fanout(ChangeListener& listener, Counters& counters) : listener_(listener), counters_(counters) {}
+
+  void add(const std::shared_ptr<ClientConnection>& connection, std::int64_t watchId,
+           std::string uid, std::string collection, std::int64_t sessionId);
+  // Pushes `replay`, then every change after `startSeq` that arrived since add().
+  void activate(const ClientConnection* connection, std::int64_t watchId, std::int64_t startSeq,
+                const std::vector<LoggedChange>& replay);
+  void remove(const ClientConnection* connection, std::int64_t watchId);
+  void removeAll(const ClientConnection* connection);
+  // Changes of one account, oldest first, as the change listener read them.
+  void deliver(const std::string& uid, const std::vector<LoggedChange>& changes);
+
+ private:
+  struct Watch {
+    std::weak_ptr<ClientConnection> connection;
+    std::string uid;
+    std::string collection;
+    std::int64_t sessionId = 0;
+    std::int64_t seq = 0;  // the newest commit considered
+    bool active = false;
+    std::vector<LoggedChange> waiting;
+  };
+  using Key = std::pair<const ClientConnection*, std::int64_t>;
+
+  void push(std::int64_t watchId, Watch& watch, const std::vector<LoggedChange>& changes);
+  void erase(std::map<Key, Watch>::iterator found);
+
+  ChangeListener& listener_;
+  Counters& counters_;
+  std::map<Key, Watch> watches_;
+  std::map<std::string, std::set<Key>> byUid_;
+};
+
+}  // namespace jw::cloud::server

@@ -1,0 +1,107 @@
+#include "platform/cloud/server/request_handler.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "platform/cloud/server/log.h"
+#include "platform/cloud/server/pg.h"
+#include "platform/cloud/wire/protocol.h"
+
+namespace jw::cloud::server {
+namespace {
+
+using backend::CloudError;
+using channels::List;
+using channels::Map;
+using channels::Value;
+
+std::string elapsedSince(std::chrono::steady_clock::time_point start) {
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                          std::chrono::steady_clock::now() - start)
+                          .count();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fms", static_cast<double>(micros) / 1000.0);
+  return text;
+}
+
+}  // namespace
+
+Map replyOf(std::int64_t id, Value result) {
+  return Map{{"v", wire::kProtocolVersion}, {"id", id}, {"result", std::move(result)}};
+}
+
+Map errorReplyOf(std::int64_t id, const CloudError& error) {
+  return Map{{"v", wire::kProtocolVersion}, {"id", id}, {"error", wire::toValue(error)}};
+}
+
+bool RequestHandler::handles(const std::string& op) {
+  return op == "createUser" || op == "signIn" || op == "signOut" || op == "commit" || op == "query";
+}
+
+Map RequestHandler::handle(PgConnection& db, const Map& request, const std::string& address) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::int64_t id = wire::intField(request, "id");
+  const std::string op = wire::textField(request, "op");
+  std::string detail;
+  ++counters_.requests;
+  try {
+    Map reply = replyOf(id, perform(db, op, request, address, detail));
+    logLine(LogLevel::info, op + detail + " ok " + elapsedSince(start));
+    return reply;
+  } catch (const CloudError& error) {
+    ++counters_.failedRequests;
+    logLine(error.code() == "internal" ? LogLevel::error : LogLevel::info,
+            op + detail + " " + error.code() + " " + elapsedSince(start) +
+                (error.code() == "internal" ? " " + error.message() : ""));
+    if (error.code() == "internal") {
+      // The database's own words stay in the log.
+      return errorReplyOf(id, CloudError("internal", "The service failed to do the request"));
+    }
+    return errorReplyOf(id, error);
+  } catch (const std::exception& error) {
+    ++counters_.failedRequests;
+    logLine(LogLevel::error, op + detail + " internal " + error.what());
+    return errorReplyOf(id, CloudError("internal", "The service failed to do the request"));
+  }
+}
+
+Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map& request,
+                              const std::string& address, std::string& detail) {
+  if (op == "createUser") {
+    return wire::toValue(accounts_.create(db, wire::textField(request, "email"),
+                                          wire::textField(request, "password")));
+  }
+  if (op == "signIn") {
+    return wire::toValue(accounts_.signIn(db, wire::textField(request, "email"),
+                                          wire::textField(request, "password"), address));
+  }
+  if (op == "signOut") {
+    accounts_.signOut(db, wire::textField(request, "token"));
+    return Value();
+  }
+  const Caller caller = accounts_.authenticate(db, wire::textField(request, "token"));
+  detail = " uid=" + caller.uid;
+  if (op == "commit") {
+    std::vector<backend::Write> writes;
+    for (const auto& write : wire::listField(request, "writes")) {
+      writes.push_back(wire::writeFrom(write));
+    }
+    detail += " writes=" + std::to_string(writes.size());
+    auto committed = documents_.commit(db, caller, wire::textField(request, "batch"), writes);
+    ++counters_.commits;
+    if (committed.replayed) {
+      ++counters_.replayedBatches;
+      detail += " replayed";
+    }
+    return wire::toValue(committed.result);
+  }
+  const auto query = wire::queryFrom(wire::mapField(request, "query"));
+  List documents;
+  for (const auto& document : documents_.run(db, caller, query)) {
+    documents.push_back(wire::toValue(document));
+  }
+  detail += " documents=" + std::to_string(documents.size());
+  return documents;
+}
+
+}  // namespace jw::cloud::server

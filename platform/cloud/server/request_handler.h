@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "platform/cloud/server/account_service.h"
+#include "platform/cloud/server/counters.h"
+#include "platform/cloud/server/document_service.h"
+#include "platform/engine/channels/value.h"
+
+namespace jw::cloud::server {
+
+class PgConnection;
+
+// Answers the requests that are plain database work: "createUser", "signIn", "signOut",
+// "commit" and "query". Runs on a database worker; logs one line per request (never its
+// password or token). Thread-safe.
+class RequestHandler {
+ public:
+  RequestHandler(AccountService& accounts, DocumentService& documents, Counters& counters)
+      : accounts_(accounts), documents_(documents), counters_(counters) {}
+
+  // The reply to `request` (a {v, id, error} map when it fails).
+  channels::Map handle(PgConnection& db, const channels::Map& request, const std::string& address);
+  // Whether `op` is one of the requests above.
+  static bool handles(const std::string& op);
+
+ private:
+  channels::Value perform(PgConnection& db, const std::string& op, const channels::Map& request,
+                          const std::string& address, std::string& detail);
+
+  AccountService& accounts_;
+  DocumentService& documents_;
+  Counters& counters_;
+};
+
+// {v, id, result} and {v, id, error}.
+channels::Map replyOf(std::int64_t id, channels::Value result);
+channels::Map errorReplyOf(std::int64_t id, const backend::CloudError& error);
+
+}  // namespace jw::cloud::server

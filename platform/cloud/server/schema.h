@@ -1,0 +1,59 @@
+#pragma once
+
+namespace jw::cloud::server {
+
+// The service's tables. Created when missing, under an advisory lock so that several processes
+// starting together do not race. Documents are keyed by path and hold the codec-encoded map;
+// each account's commits are numbered by accounts.change_seq (taking its row lock serialises the
+// account's commits), and `changes` keeps each commit's document states under that number so that
+// live queries can be fanned out between processes and resumed after a reconnect.
+inline constexpr const char* kSchema = R"sql(
+SELECT pg_advisory_lock(7243001);
+CREATE TABLE IF NOT EXISTS accounts (
+  uid text PRIMARY KEY,
+  email text NOT NULL UNIQUE,
+  salt bytea NOT NULL,
+  hash bytea NOT NULL,
+  iterations integer NOT NULL,
+  disabled boolean NOT NULL DEFAULT false,
+  change_seq bigint NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS sessions (
+  id bigserial PRIMARY KEY,
+  token_hash bytea NOT NULL UNIQUE,
+  uid text NOT NULL REFERENCES accounts ON DELETE CASCADE,
+  expires timestamptz NOT NULL);
+CREATE TABLE IF NOT EXISTS sign_in_failures (
+  key text NOT NULL,
+  at timestamptz NOT NULL DEFAULT now());
+CREATE INDEX IF NOT EXISTS sign_in_failures_by_key ON sign_in_failures (key, at);
+CREATE TABLE IF NOT EXISTS documents (
+  path text PRIMARY KEY,
+  collection text NOT NULL,
+  data bytea NOT NULL,
+  seconds bigint NOT NULL,
+  nanos bigint NOT NULL);
+CREATE INDEX IF NOT EXISTS documents_by_collection ON documents (collection, path);
+CREATE TABLE IF NOT EXISTS batches (
+  uid text NOT NULL,
+  batch text NOT NULL,
+  result bytea,
+  at timestamptz NOT NULL DEFAULT now(),
+  PRIMARY KEY (uid, batch));
+CREATE TABLE IF NOT EXISTS changes (
+  uid text NOT NULL,
+  seq bigint NOT NULL,
+  ord bigint NOT NULL,
+  origin bigint NOT NULL,
+  collection text NOT NULL,
+  path text NOT NULL,
+  data bytea,
+  seconds bigint NOT NULL,
+  nanos bigint NOT NULL,
+  PRIMARY KEY (uid, seq, ord));
+SELECT pg_advisory_unlock(7243001);
+)sql";
+
+// The channel on which every commit announces "<uid> <seq>".
+inline constexpr const char* kChangeChannel = "jw_changes";
+
+}  // namespace jw::cloud::server

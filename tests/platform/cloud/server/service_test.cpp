@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+#include "platform/cloud/server/pg.h"
+#include "platform/cloud/wire/protocol.h"
+#include "platform/engine/channels/codec.h"
+#include "tests/platform/cloud/server/service_fixture.h"
+
+namespace jw::cloud::testing {
+namespace {
+
+using backend::CommitResult;
+using backend::Outcome;
+using backend::Session;
+using backend::Write;
+using channels::Map;
+
+template <typename T, typename Call>
+Outcome<T> wait(Call call) {
+  std::promise<Outcome<T>> promise;
+  auto result = promise.get_future();
+  call([&promise](Outcome<T> outcome) { promise.set_value(std::move(outcome)); });
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    return backend::CloudError("deadline-exceeded", "no answer");
+  }
+  return result.get();
+}
+
+std::string codeOf(const auto& outcome) {
+  return outcome.ok() ? "ok" : outcome.error().code();
+}
+
+// A bare WebSocket to the service, for sending what no well-behaved client would.
+class RawClient {
+ public:
+  RawClient() {
+    socket_ = remote::openWebSocket(
+        CloudService::shared().clientOptions().endpoint,
+        remote::WebSocket::Handlers{[this] { change([&] { open_ = true; }); },
+                                    [this](channels::Bytes message) {
+                                      change([&] { messages_.push_back(std::move(message)); });
+                                    },
+                                    [this](std::string) { change([&] { closed_ = true; }); }});
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(10), [&] { return open_ || closed_; });
+  }
+  void send(channels::Bytes bytes) { socket_->send(std::move(bytes)); }
+  void send(Map message) { send(wire::encodeMessage(message)); }
+  // The next message as a map, or an empty map when none came.
+  Map next() {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, std::chrono::seconds(10),
+                      [&] { return !messages_.empty() || closed_; });
+    if (messages_.empty()) {
+      return {};
+    }
+    auto bytes = std::move(messages_.front());
+    messages_.erase(messages_.begin());
+    return wire::decodeMessage(bytes);
+  }
+  bool closed() {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return closed_; });
+  }
+  bool open() const { return open_; }
+
+ private:
+  template <typename Change>
+  void change(Change apply) {
+    std::lock_guard lock(mutex_);
+    apply();
+    changed_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<channels::Bytes> messages_;
+  bool open_ = false;
+  bool closed_ = false;
+  std::unique_ptr<remote::WebSocket> socket_;
+};
+
+std::string errorCode(const Map& reply) {
+  const auto* error = reply.find("error");
+  return error != nullptr ? wire::errorFrom(*error).code() : "none";
+}
+
+// GET over TLS, trusting `authority`; the status and body.
+std::pair<int, std::string> httpsGet(const std::string& target) {
+  namespace beast = boost::beast;
+  namespace net = boost::asio;
+  net::io_context io;
+  net::ssl::context tls(net::ssl::context::tls_client);
+  tls.load_verify_file(CloudService::shared().clientOptions().endpoint.trustedAuthorities.string());
+  tls.set_verify_mode(net::ssl::verify_peer);
+  beast::ssl_stream<beast::tcp_stream> stream(io, tls);
+  net::ip::tcp::resolver resolver(io);
+  beast::get_lowest_layer(stream).connect(
+      resolver.resolve("localhost", std::to_string(CloudService::shared().process().port())));
+  stream.set_verify_callback(net::ssl::host_name_verification("localhost"));
+  stream.handshake(net::ssl::stream_base::client);
+  beast::http::request<beast::http::empty_body> request(beast::http::verb::get, target, 11);
+  request.set(beast::http::field::host, "localhost");
+  beast::http::write(stream, request);
+  beast::flat_buffer buffer;
+  beast::http::response<beast::http::string_body> response;
+  beast::http::read(stream, buffer, response);
+  return {static_cast<int>(response.result_int()), response.body()};
+}
+
+class ServiceTest : public ::testing::Test {
+ protected:
+  ServiceTest() { CloudService::shared().reset(); }
+
+  Session user(remote::RemoteBackend& client, const std::string& email = "ada@example.com") {
+    auto outcome =
+        wait<Session>([&](auto reply) { client.createUser(email, "correct horse", reply); });
+    EXPECT_TRUE(outcome.ok()) << codeOf(outcome);
+    return outcome.ok() ? outcome.value() : Session{};
+  }
+  Outcome<CommitResult> commit(remote::RemoteBackend& client, const std::string& token,
+                               std::vector<Write> writes) {
+    return wait<CommitResult>([&](auto reply) { client.commit(token, writes, reply); });
+  }
+};
+
+TEST_F(ServiceTest, BadInputGetsAClearErrorAndTheServiceCarriesOn) {
+  {
+    RawClient raw;
+    ASSERT_TRUE(raw.open());
+    raw.send(Map{{"v", 2}, {"id", 7}, {"op", "query"}});
+    const Map versionReply = raw.next();
+    EXPECT_EQ(errorCode(versionReply), "failed-precondition");
+    EXPECT_EQ(wire::intField(versionReply, "id"), 7);
+    struct Case {
+      const char* what;
+      Map request;
+      const char* code;
+    };
+    const std::vector<Case> cases = {
+        {"no op", Map{{"v", 1}, {"id", 1}}, "invalid-argument"},
+        {"unknown op", Map{{"v", 1}, {"id", 2}, {"op", "drop"}}, "invalid-argument"},
+        {"commit without writes", Map{{"v", 1}, {"id", 3}, {"op", "commit"}, {"token", "x"}},
+         "permission-denied"},
+        {"sign-in with a number for e-mail",
+         Map{{"v", 1}, {"id", 4}, {"op", "signIn"}, {"email", 5}, {"password", "p"}},
+         "invalid-argument"},
+        {"watch of no collection", Map{{"v", 1}, {"id", 5}, {"op", "watch"}, {"watch", 1}},
+         "invalid-argument"},
+    };
+    for (const auto& c : cases) {
+      raw.send(c.request);
+      EXPECT_EQ(errorCode(raw.next()), c.code) << c.what;
+    }
+    // Bytes that are no message at all end the connection after saying why.
+    raw.send(channels::Bytes{0x08, 0xff, 0xff, 0xff, 0xff});
+    const Map malformed = raw.next();
+    EXPECT_EQ(errorCode(malformed), "invalid-argument");
+    EXPECT_TRUE(raw.closed());
+  }
+  {
+    RawClient raw;
+    ASSERT_TRUE(raw.open());
+    raw.send(channels::Bytes(wire::kMaxMessageBytes + 1, 0));
+    EXPECT_TRUE(raw.closed());
+  }
+  auto client = CloudService::shared().connectedClient();
+  EXPECT_FALSE(user(*client).token.empty());
+  const auto [status, body] = httpsGet("/health");
+  EXPECT_EQ(status, 200);
+  EXPECT_NE(body.find("\"status\":\"ok\""), std::string::npos) << body;
+  EXPECT_NE(body.find("\"refusedMessages\":"), std::string::npos) << body;
+  EXPECT_EQ(httpsGet("/other").first, 404);
+}
+
+TEST_F(ServiceTest, ExpiredSessionsAreRefused) {
+  auto client = CloudService::shared().connectedClient();
+  const Session ada = user(*client);
+  const std::string note = "users/" + ada.account.uid + "/notes/n";
+  ASSERT_TRUE(commit(*client, ada.token, {Write{Write::Kind::set, note, Map{}}}).ok());
+  CloudService::shared().sql().exec("UPDATE sessions SET expires = now() - interval '1 second'");
+  const auto expired = commit(*client, ada.token, {Write{Write::Kind::set, note, Map{}}});
+  ASSERT_FALSE(expired.ok());
+  EXPECT_EQ(expired.error().code(), "permission-denied");
+  EXPECT_NE(expired.error().message().find("expired"), std::string::npos);
+}
+
+TEST_F(ServiceTest, ThirdPartyCertificatesAreRefused) {
+  // Trusting only the system's authorities, the test authority's certificate does not verify.
+  auto options = CloudService::shared().clientOptions();
+  options.endpoint.trustedAuthorities.clear();
+  remote::RemoteBackend client(options);
+  const auto outcome = wait<Session>(
+      [&](auto reply) { client.createUser("ada@example.com", "correct horse", reply); });
+  EXPECT_EQ(codeOf(outcome), "unavailable");
+  EXPECT_FALSE(client.reachable());
+}
+
+TEST_F(ServiceTest, SignInLimitsOutliveARestartAndCoverTheClientAddress) {
+  auto client = CloudService::shared().connectedClient();
+  user(*client);
+  auto signIn = [&](const std::string& email, const std::string& password) {
+    return codeOf(wait<Session>([&](auto reply) { client->signIn(email, password, reply); }));
+  };
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(signIn("ada@example.com", "wrong!"), "invalid-credential");
+  }
+  EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
+  CloudService::shared().process().terminate();
+  CloudService::shared().process().start();
+  client = CloudService::shared().connectedClient();
+  EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
+  // The window passes (moved back in the database rather than waited for).
+  CloudService::shared().sql().exec("UPDATE sign_in_failures SET at = at - interval '11 minutes'");
+  EXPECT_EQ(signIn("ada@example.com", "correct horse"), "ok");
+  // Many e-mails from one address: the address is limited too.
+  for (int i = 0; i < 20; ++i) {
+    signIn("guess" + std::to_string(i) + "@example.com", "whatever");
+  }
+  EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
+}
+
+TEST_F(ServiceTest, LogsNeitherPasswordsNorTokensAndSigtermStopsCleanly) {
+  auto client = CloudService::shared().connectedClient();
+  const Session ada = user(*client);
+  ASSERT_TRUE(commit(*client, ada.token,
+                     {Write{Write::Kind::set, "users/" + ada.account.uid + "/notes/n", Map{}}})
+                  .ok());
+  auto& process = CloudService::shared().process();
+  const int status = process.terminate();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(eventually([&] { return !client->reachable(); }, std::chrono::seconds(10)));
+  const std::string log = process.log();
+  EXPECT_NE(log.find("commit uid=" + ada.account.uid + " writes=1 ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("stopped"), std::string::npos);
+  EXPECT_EQ(log.find("correct horse"), std::string::npos);
+  EXPECT_EQ(log.find(ada.token), std::string::npos);
+  process.start();
+  EXPECT_TRUE(eventually([&] { return client->reachable(); }, std::chrono::seconds(10)));
+}
+
+}  // namespace
+}  // namespace jw::cloud::testing
