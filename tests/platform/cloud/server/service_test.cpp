@@ -183,6 +183,40 @@ TEST_F(ServiceTest, BadInputGetsAClearErrorAndTheServiceCarriesOn) {
   EXPECT_EQ(httpsGet("/other").first, 404);
 }
 
+TEST_F(ServiceTest, ABatchSentAgainIsAnsweredFromMemoryAndAppliedOnce) {
+  RawClient raw;
+  ASSERT_TRUE(raw.open());
+  raw.send(Map{{"v", 1},
+               {"id", 1},
+               {"op", "createUser"},
+               {"email", "ada@example.com"},
+               {"password", "correct horse"}});
+  const auto session = wire::sessionFrom(*raw.next().find("result"));
+  const std::string notes = "users/" + session.account.uid + "/notes";
+  auto commit = [&](std::int64_t id, const std::string& batch, Write write) {
+    raw.send(Map{{"v", 1},
+                 {"id", id},
+                 {"op", "commit"},
+                 {"token", session.token},
+                 {"batch", batch},
+                 {"writes", channels::List{wire::toValue(write)}}});
+    return raw.next();
+  };
+  const Write stamp{Write::Kind::set, notes + "/n", Map{{"at", channels::ServerTimestamp{}}}};
+  const Map first = commit(2, "batch-1", stamp);
+  const Map again = commit(3, "batch-1", stamp);
+  ASSERT_EQ(errorCode(first), "none");
+  ASSERT_EQ(errorCode(again), "none");
+  EXPECT_EQ(wire::commitResultFrom(*again.find("result")).commitTime,
+            wire::commitResultFrom(*first.find("result")).commitTime);
+  // A refused batch is not remembered: sent again, it is judged again.
+  const Write update{Write::Kind::update, notes + "/m", Map{{"v", 1}}};
+  EXPECT_EQ(errorCode(commit(4, "batch-2", update)), "not-found");
+  EXPECT_EQ(errorCode(commit(5, "batch-3", Write{Write::Kind::set, notes + "/m", Map{}})), "none");
+  EXPECT_EQ(errorCode(commit(6, "batch-2", update)), "none");
+  EXPECT_EQ(CloudService::shared().sql().exec("SELECT change_seq FROM accounts").integer(0, 0), 3);
+}
+
 TEST_F(ServiceTest, ExpiredSessionsAreRefused) {
   auto client = CloudService::shared().connectedClient();
   const Session ada = user(*client);

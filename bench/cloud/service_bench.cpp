@@ -1,0 +1,151 @@
+// The cloud service on loopback: 200 connected clients (two per account), each following its
+// account's notes with a live query, make 10,000 writes between them, each client one write at
+// a time. Reports acknowledged writes per second and the latency from a write's start until the
+// account's other client hears of it (median and 99th percentile), against a PostgreSQL cluster
+// and a jotwell-cloud process of the benchmark's own.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <mutex>
+
+#include "tests/platform/cloud/server/service_fixture.h"
+
+namespace {
+
+using namespace jw;
+using namespace jw::cloud;
+using backend::Write;
+using channels::Map;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kClients = 200;
+constexpr int kWrites = 10000;
+
+struct Client {
+  std::unique_ptr<remote::RemoteBackend> backend;
+  std::string token;
+  std::string notes;
+};
+
+void BM_ServiceFanOut(benchmark::State& state) {
+  auto& service = testing::CloudService::shared();
+  service.reset();
+  std::vector<Client> clients(kClients);
+  for (int i = 0; i < kClients; ++i) {
+    clients[i].backend = service.connectedClient();
+    const std::string email = "user" + std::to_string(i / 2) + "@example.com";
+    std::promise<backend::Outcome<backend::Session>> session;
+    auto reply = [&](backend::Outcome<backend::Session> outcome) {
+      session.set_value(std::move(outcome));
+    };
+    if (i % 2 == 0) {
+      clients[i].backend->createUser(email, "correct horse", reply);
+    } else {
+      clients[i].backend->signIn(email, "correct horse", reply);
+    }
+    const auto outcome = session.get_future().get();
+    if (!outcome.ok()) {
+      state.SkipWithError(outcome.error().what());
+      return;
+    }
+    clients[i].token = outcome.value().token;
+    clients[i].notes = "users/" + outcome.value().account.uid + "/notes";
+  }
+
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, Clock::time_point> started;  // by document path
+  std::vector<double> latencies;
+  int acknowledged = 0;
+  for (auto& client : clients) {
+    client.backend->watch(
+        client.token, client.notes, [&](std::vector<backend::DocumentChange> changes) {
+          const auto now = Clock::now();
+          std::lock_guard lock(mutex);
+          for (const auto& change : changes) {
+            if (const auto found = started.find(change.path); found != started.end()) {
+              latencies.push_back(
+                  std::chrono::duration<double, std::milli>(now - found->second).count());
+            }
+          }
+          changed.notify_all();
+        });
+  }
+  // Every watch is in place once a first write of each account reaches the other client.
+  for (int i = 0; i < kClients; i += 2) {
+    const std::string warmup = clients[i].notes + "/warmup";
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      std::promise<void> done;
+      clients[i].backend->commit(clients[i].token,
+                                 {Write{Write::Kind::set, warmup, Map{{"n", attempt}}}},
+                                 [&](auto) { done.set_value(); });
+      done.get_future().get();
+      std::unique_lock lock(mutex);
+      started.clear();
+      const std::size_t heard = latencies.size();
+      started[warmup] = Clock::now();
+      if (changed.wait_for(lock, std::chrono::milliseconds(100),
+                           [&] { return latencies.size() > heard; })) {
+        break;
+      }
+    }
+  }
+  {
+    std::lock_guard lock(mutex);
+    started.clear();
+    latencies.clear();
+  }
+
+  for (auto _ : state) {
+    const auto begin = Clock::now();
+    std::vector<std::function<void(int)>> writers(kClients);
+    for (int c = 0; c < kClients; ++c) {
+      writers[c] = [&, c](int n) {
+        if (n >= kWrites / kClients) {
+          return;
+        }
+        const std::string path =
+            clients[c].notes + "/c" + std::to_string(c) + "-" + std::to_string(n);
+        {
+          std::lock_guard lock(mutex);
+          started[path] = Clock::now();
+        }
+        clients[c].backend->commit(clients[c].token,
+                                   {Write{Write::Kind::set, path,
+                                          Map{{"title", "A note of ordinary length"},
+                                              {"body", std::string(400, 'x')},
+                                              {"updatedAt", channels::ServerTimestamp{}}}}},
+                                   [&, c, n](backend::Outcome<backend::CommitResult> outcome) {
+                                     {
+                                       std::lock_guard lock(mutex);
+                                       acknowledged += outcome.ok() ? 1 : 0;
+                                       changed.notify_all();
+                                     }
+                                     writers[c](n + 1);
+                                   });
+      };
+    }
+    for (auto& writer : writers) {
+      writer(0);
+    }
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] {
+      return acknowledged >= kWrites && latencies.size() >= static_cast<std::size_t>(kWrites);
+    });
+    const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    std::sort(latencies.begin(), latencies.end());
+    state.counters["acknowledged_writes_per_s"] = acknowledged / seconds;
+    state.counters["latency_median_ms"] = latencies[latencies.size() / 2];
+    state.counters["latency_p99_ms"] = latencies[latencies.size() * 99 / 100];
+  }
+}
+BENCHMARK(BM_ServiceFanOut)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
