@@ -37,7 +37,7 @@ class WebSocket {
   virtual void send(channels::Bytes message) = 0;
 };
 
-// Starts connecting (the native client on Boost.Beast, the Windows one on WinHTTP).
+// Starts connecting.
 std::unique_ptr<WebSocket> openWebSocket(const Endpoint& endpoint, WebSocket::Handlers handlers);
 
 }  // namespace jw::cloud::remote
