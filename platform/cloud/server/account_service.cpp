@@ -5,7 +5,6 @@
 #include "platform/cloud/backend/account_store.h"
 #include "platform/cloud/backend/password_hasher.h"
 #include "platform/cloud/backend/secure_random.h"
-#include "platform/cloud/backend/sign_in_limiter.h"
 #include "platform/cloud/server/pg.h"
 
 namespace jw::cloud::server {
@@ -31,12 +30,11 @@ CloudError tooManyRequests() {
                     "sign-in attempts.");
 }
 
-std::int64_t recentFailures(PgConnection& db, const std::string& key) {
-  const auto window = std::chrono::seconds(backend::SignInLimiter::kWindow).count();
+std::int64_t recentFailures(PgConnection& db, const std::string& key, std::chrono::seconds window) {
   auto result = db.exec(
       "SELECT count(*)::bigint FROM sign_in_failures"
       " WHERE key = $1 AND at > now() - make_interval(secs => $2)",
-      PgParams().text(key).integer(window));
+      PgParams().text(key).integer(window.count()));
   return result.integer(0, 0);
 }
 
@@ -76,8 +74,8 @@ backend::Session AccountService::signIn(PgConnection& db, std::string_view email
   const std::string normalized = backend::normalizedEmail(email);
   const std::string emailKey = "email:" + normalized;
   const std::string addressKey = "address:" + address;
-  if (recentFailures(db, emailKey) >= backend::SignInLimiter::kMaxFailures ||
-      recentFailures(db, addressKey) >= rules_.maxFailuresPerAddress) {
+  if (recentFailures(db, emailKey, rules_.failureWindow) >= rules_.maxFailuresPerEmail ||
+      recentFailures(db, addressKey, rules_.failureWindow) >= rules_.maxFailuresPerAddress) {
     throw tooManyRequests();
   }
   auto lookup =

@@ -20,9 +20,12 @@ struct Caller {
 struct AccountRules {
   int pbkdf2Iterations = 210000;
   std::chrono::seconds sessionLifetime = std::chrono::hours(24 * 30);
-  // Failed sign-ins from one client address within the e-mail limit's window before that address
-  // is refused too.
+  // Failed sign-ins within the window after which an e-mail, or a client address, is refused
+  // until the oldest of them leaves the window: the embedded backend's e-mail rule, and a looser
+  // one for the address.
+  int maxFailuresPerEmail = 5;
   int maxFailuresPerAddress = 20;
+  std::chrono::seconds failureWindow = std::chrono::minutes(10);
 };
 
 // Accounts, sign-in limits and sessions in PostgreSQL, with the embedded backend's codes and
