@@ -76,23 +76,29 @@ void BM_ServiceFanOut(benchmark::State& state) {
           changed.notify_all();
         });
   }
-  // Every watch is in place once a first write of each account reaches the other client.
-  for (int i = 0; i < kClients; i += 2) {
-    const std::string warmup = clients[i].notes + "/warmup";
-    for (int attempt = 0; attempt < 200; ++attempt) {
+  // Every watch is in place once a write of each client has reached the account's other client.
+  for (int i = 0; i < kClients; ++i) {
+    const std::string warmup = clients[i].notes + "/warmup" + std::to_string(i);
+    bool heard = false;
+    for (int attempt = 0; attempt < 200 && !heard; ++attempt) {
+      std::size_t before = 0;
+      {
+        std::lock_guard lock(mutex);
+        before = latencies.size();
+        started[warmup] = Clock::now();
+      }
       std::promise<void> done;
       clients[i].backend->commit(clients[i].token,
                                  {Write{Write::Kind::set, warmup, Map{{"n", attempt}}}},
                                  [&](auto) { done.set_value(); });
       done.get_future().get();
       std::unique_lock lock(mutex);
-      started.clear();
-      const std::size_t heard = latencies.size();
-      started[warmup] = Clock::now();
-      if (changed.wait_for(lock, std::chrono::milliseconds(100),
-                           [&] { return latencies.size() > heard; })) {
-        break;
-      }
+      heard = changed.wait_for(lock, std::chrono::milliseconds(100),
+                               [&] { return latencies.size() > before; });
+    }
+    if (!heard) {
+      state.SkipWithError("a live query never heard its account's other client");
+      return;
     }
   }
   {
