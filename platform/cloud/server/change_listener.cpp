@@ -86,13 +86,17 @@ void ChangeListener::run() {
 
 void ChangeListener::listen(PgConnection& db) {
   while (!stopping_) {
-    pollfd fds[2] = {{db.socket(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0 || (fds[1].revents & POLLIN) != 0) {
+    // Notifications that came in during the last round's queries are already read off the
+    // socket: take them before waiting on it again.
+    const auto payloads = db.takeNotifications();
+    if (payloads.empty()) {
+      pollfd fds[2] = {{db.socket(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+      poll(fds, 2, -1);
       continue;
     }
     // The newest commit number announced per account in this round.
     std::map<std::string, std::int64_t> latest;
-    for (const auto& payload : db.takeNotifications()) {
+    for (const auto& payload : payloads) {
       const auto space = payload.find(' ');
       if (space == std::string::npos) {
         continue;
