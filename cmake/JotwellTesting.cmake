@@ -1,9 +1,10 @@
 # jw_add_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>] [NATIVE_ONLY] [WINDOWS_ONLY]
-#             [NEEDS_DISPLAY])
+#             [NEEDS_DISPLAY] [RUN_WITH <command...>])
 #
 # One GoogleTest executable per call, registered as one ctest test carrying the area's label.
 # In the windows build the test runs through CMAKE_CROSSCOMPILING_EMULATOR (Wine); with
-# NEEDS_DISPLAY (tests that open windows) on a private virtual X display (cmake/with-xvfb).
+# NEEDS_DISPLAY (tests that open windows) on a private virtual X display (cmake/with-xvfb);
+# with RUN_WITH, as the arguments of that command (one that sets up what the test needs).
 if(WIN32)
   if(NOT TARGET gtest)
     set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
@@ -30,7 +31,8 @@ target_precompile_headers(jw_test_main PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
 set_target_properties(jw_test_main PROPERTIES POSITION_INDEPENDENT_CODE OFF)
 
 function(jw_add_test name)
-  cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY;NEEDS_DISPLAY" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "NATIVE_ONLY;WINDOWS_ONLY;NEEDS_DISPLAY" "LABEL" "SOURCES;LIBS;RUN_WITH"
+                        ${ARGN})
   if(T_NATIVE_ONLY AND WIN32)
     return()
   endif()
@@ -45,8 +47,11 @@ function(jw_add_test name)
   target_precompile_headers(${name} REUSE_FROM jw_test_main)
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   if(T_NEEDS_DISPLAY)
-    add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/cmake/with-xvfb
-             ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:${name}> --gtest_brief=1)
+    list(PREPEND T_RUN_WITH ${PROJECT_SOURCE_DIR}/cmake/with-xvfb)
+  endif()
+  if(T_RUN_WITH)
+    add_test(NAME ${name} COMMAND ${T_RUN_WITH} ${CMAKE_CROSSCOMPILING_EMULATOR}
+             $<TARGET_FILE:${name}> --gtest_brief=1)
   else()
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   endif()

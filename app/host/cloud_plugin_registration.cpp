@@ -7,6 +7,7 @@
 #include "platform/cloud/plugins/auth_plugin.h"
 #include "platform/cloud/plugins/core_plugin.h"
 #include "platform/cloud/plugins/database_plugin.h"
+#include "platform/cloud/remote/configured_backend.h"
 #include "platform/cloud/sdk/sdk.h"
 #include "platform/engine/win32/client/plugin_loop.h"
 #include "platform/engine/win32/client/plugin_messenger.h"
@@ -19,14 +20,12 @@ namespace backend = jw::cloud::backend;
 namespace plugins = jw::cloud::plugins;
 namespace sdk = jw::cloud::sdk;
 
-// The SDK the plugins share, on the window thread's loop.
+// The SDK the plugins share, on the window thread's loop, over the backend the build's cloud
+// options choose.
 struct CloudStack {
   explicit CloudStack(JwPluginRegistrar& registrar) : loop(registrar) {
-    const std::filesystem::path folder = backend::EmbeddedBackend::defaultFolder();
-    backend::EmbeddedBackendOptions options;
-    options.folder = folder;
-    cloud = std::make_unique<sdk::Sdk>(std::make_shared<backend::EmbeddedBackend>(options),
-                                       folder / "cache");
+    cloud = std::make_unique<sdk::Sdk>(jw::cloud::remote::makeBuildBackend(),
+                                       backend::EmbeddedBackend::defaultFolder() / "cache");
   }
 
   // First: the SDK delivers its results on it until it is gone.

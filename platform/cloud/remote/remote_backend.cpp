@@ -67,7 +67,9 @@ class RemoteBackend::Impl : public std::enable_shared_from_this<Impl> {
 
   void onOpen() {
     open_ = true;
+    lastHeard_ = Clock::now();
     retryDelay_ = options_.firstRetry;
+    checkHeartbeat(generation_);
     // Watches first, so that they hear every commit sent after them, then the calls in order.
     std::lock_guard lock(callbackMutex_);
     for (auto& [id, watch] : watches_) {
@@ -77,6 +79,27 @@ class RemoteBackend::Impl : public std::enable_shared_from_this<Impl> {
       socket_->send(wire::encodeMessage(call.request));
     }
     setReachable(true);
+  }
+
+  // Every half heartbeat while the connection is open.
+  void checkHeartbeat(std::uint64_t generation) {
+    if (!open_ || generation != generation_) {
+      return;
+    }
+    const auto silence = Clock::now() - lastHeard_;
+    if (silence >= 2 * options_.heartbeat) {
+      ++generation_;  // whatever the old connection still had under way is ignored
+      onClosed();
+      return;
+    }
+    if (silence >= options_.heartbeat) {
+      call("ping", Map{}, false, [](auto) {});
+    }
+    loop_.postAfter(options_.heartbeat / 2, [weak = weak_from_this(), generation] {
+      if (auto self = weak.lock()) {
+        self->checkHeartbeat(generation);
+      }
+    });
   }
 
   void onClosed() {
@@ -104,6 +127,7 @@ class RemoteBackend::Impl : public std::enable_shared_from_this<Impl> {
   }
 
   void onMessage(const channels::Bytes& bytes) {
+    lastHeard_ = Clock::now();
     try {
       const Map message = wire::decodeMessage(bytes);
       if (const Value* push = message.find("push")) {
@@ -220,8 +244,10 @@ class RemoteBackend::Impl : public std::enable_shared_from_this<Impl> {
     });
   }
 
+  using Clock = std::chrono::steady_clock;
   RemoteBackendOptions options_;
   std::unique_ptr<WebSocket> socket_;
+  Clock::time_point lastHeard_;
   std::uint64_t generation_ = 0;
   bool open_ = false;
   std::chrono::milliseconds retryDelay_;

@@ -16,6 +16,9 @@ struct RemoteBackendOptions {
   // varied by up to a fifth, so that many clients do not return at once).
   std::chrono::milliseconds firstRetry{250};
   std::chrono::milliseconds longestRetry{30000};
+  // After this long without a message the service is asked for a sign of life; as long again
+  // without one, the connection is taken as dead and made anew.
+  std::chrono::milliseconds heartbeat{15000};
 };
 
 // The backend spoken to over the network: the cloud service, through one WebSocket that is

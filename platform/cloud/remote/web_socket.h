@@ -20,7 +20,7 @@ struct Endpoint {
   std::filesystem::path trustedAuthorities;
 };
 
-// One WebSocket over TLS to the service, binary messages only, with keep-alive pings. The
+// One WebSocket over TLS to the service, binary messages only, answering the service's pings. The
 // handlers are called from a network thread: onOpen once connected, onMessage per message,
 // then onClosed exactly once (also when connecting fails). None is called once the object is
 // destroyed. Thread-safe.
@@ -37,7 +37,7 @@ class WebSocket {
   virtual void send(channels::Bytes message) = 0;
 };
 
-// Starts connecting.
+// Starts connecting (the native client on Boost.Beast, the Windows one on WinHTTP).
 std::unique_ptr<WebSocket> openWebSocket(const Endpoint& endpoint, WebSocket::Handlers handlers);
 
 }  // namespace jw::cloud::remote

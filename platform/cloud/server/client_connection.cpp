@@ -152,6 +152,10 @@ void ClientConnection::dispatch(const Map& request) {
            false);
     return;
   }
+  if (op->asString() == "ping") {
+    send(replyOf(id->asInt(), Value()));
+    return;
+  }
   if (context_.stopping) {
     refuse(id->asInt(), "unavailable", "The service is stopping", false);
     return;

@@ -16,6 +16,7 @@ namespace jw::cloud::wire {
 //   reply    {v, id, result} or {v, id, error: {code, message}}
 //   push     {v, push: watch id, seq, changes}   a live query's changes, seq rising per user
 //   notice   {v, notice: "reconnect"}  the service is stopping; connect again
+// The request "ping" is answered with a null result at once: the client's heartbeat.
 // Decoding failures throw CloudError("invalid-argument") naming what is wrong.
 inline constexpr std::int64_t kProtocolVersion = 1;
 // Larger messages are refused by both sides: a batch may hold several 1 MiB documents.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <thread>
 
 #include "platform/async/run_loop.h"
 #include "platform/cloud/backend/document_codec.h"
@@ -194,6 +195,23 @@ TEST(ServiceCrashTest, KillingTheServiceLosesNoAcknowledgedWriteAndAppliesNoneTw
   EXPECT_EQ(sql.exec("SELECT count(*)::bigint FROM documents").integer(0, 0), kWrites);
   // Every applied commit took the next number of the account: none was applied twice.
   EXPECT_EQ(sql.exec("SELECT change_seq FROM accounts").integer(0, 0), kWrites);
+}
+
+// A service that stops answering without closing its connections is noticed by the heartbeat,
+// and reached again once it answers.
+TEST(ServiceCrashTest, AServiceThatHangsIsLeftAndReachedAgainWhenItAnswers) {
+  auto options = CloudService::shared().clientOptions();
+  options.heartbeat = std::chrono::milliseconds(100);
+  remote::RemoteBackend client(options);
+  ASSERT_TRUE(eventually([&] { return client.reachable(); }, std::chrono::seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // idle, yet answering
+  EXPECT_TRUE(client.reachable());
+  auto& service = CloudService::shared().process();
+  service.pause();
+  const bool left = eventually([&] { return !client.reachable(); }, std::chrono::seconds(5));
+  service.resume();
+  ASSERT_TRUE(left);
+  EXPECT_TRUE(eventually([&] { return client.reachable(); }, std::chrono::seconds(10)));
 }
 
 }  // namespace

@@ -173,6 +173,14 @@ void ServiceProcess::kill() {
   pid_ = -1;
 }
 
+void ServiceProcess::pause() {
+  ::kill(pid_, SIGSTOP);
+}
+
+void ServiceProcess::resume() {
+  ::kill(pid_, SIGCONT);
+}
+
 std::string ServiceProcess::log() const {
   std::ifstream file(log_);
   std::stringstream text;

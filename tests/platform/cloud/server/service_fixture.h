@@ -55,6 +55,9 @@ class ServiceProcess {
   int terminate();
   // SIGKILL: nothing is finished or said.
   void kill();
+  // SIGSTOP and SIGCONT: a service that hangs, its connections open but silent.
+  void pause();
+  void resume();
   std::string log() const;
 
  private:
