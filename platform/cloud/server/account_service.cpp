@@ -14,12 +14,6 @@ using backend::CloudError;
 
 constexpr std::size_t kMinPasswordLength = 6;
 
-std::vector<std::uint8_t> tokenHash(std::string_view token) {
-  std::vector<std::uint8_t> digest(SHA256_DIGEST_LENGTH);
-  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest.data());
-  return digest;
-}
-
 CloudError invalidCredential() {
   return CloudError("invalid-credential", "The e-mail address or the password is wrong.");
 }
@@ -44,6 +38,12 @@ void recordFailure(PgConnection& db, const std::string& emailKey, const std::str
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> AccountService::tokenHash(std::string_view token) {
+  std::vector<std::uint8_t> digest(SHA256_DIGEST_LENGTH);
+  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest.data());
+  return digest;
+}
 
 backend::Session AccountService::create(PgConnection& db, std::string_view email,
                                         std::string_view password) {
@@ -107,15 +107,17 @@ void AccountService::signOut(PgConnection& db, std::string_view token) {
 }
 
 Caller AccountService::authenticate(PgConnection& db, std::string_view token) {
-  auto found = db.exec("SELECT id, uid, expires > now() FROM sessions WHERE token_hash = $1",
-                       PgParams().bytes(tokenHash(token)));
-  if (found.rows() == 0) {
+  return callerFrom(db.exec(kSessionQuery, PgParams().bytes(tokenHash(token))));
+}
+
+Caller AccountService::callerFrom(const PgResult& session) {
+  if (session.rows() == 0) {
     throw CloudError("permission-denied", "The request carries no valid session");
   }
-  if (!found.flag(0, 2)) {
+  if (!session.flag(0, 2)) {
     throw CloudError("permission-denied", "The session has expired; sign in again");
   }
-  return Caller{found.text(0, 1), found.integer(0, 0)};
+  return Caller{session.text(0, 1), session.integer(0, 0)};
 }
 
 backend::Session AccountService::startSession(PgConnection& db, backend::Account account) {

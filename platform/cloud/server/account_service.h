@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cloud/backend/backend.h"
 
 namespace jw::cloud::server {
 
 class PgConnection;
+class PgResult;
 
 // Who a request's token belongs to.
 struct Caller {
@@ -42,6 +44,13 @@ class AccountService {
   void signOut(PgConnection& db, std::string_view token);
   // The caller behind a token; "permission-denied" for an unknown, ended or expired session.
   Caller authenticate(PgConnection& db, std::string_view token);
+
+  // The same as parts of other work: the statement that looks a token's session up (its one
+  // parameter is tokenHash()), and the caller or the failure from its result.
+  static constexpr const char* kSessionQuery =
+      "SELECT id, uid, expires > now() FROM sessions WHERE token_hash = $1";
+  static std::vector<std::uint8_t> tokenHash(std::string_view token);
+  static Caller callerFrom(const PgResult& session);
 
  private:
   backend::Session startSession(PgConnection& db, backend::Account account);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/cloud/backend/cloud_error.h"
+#include "platform/cloud/server/change_notice.h"
 #include "platform/cloud/server/log.h"
 #include "platform/cloud/server/pg.h"
 #include "platform/cloud/server/schema.h"
@@ -65,14 +66,7 @@ void ChangeListener::run() {
     try {
       PgConnection db(conninfo_);
       db.exec(std::string("LISTEN ") + kChangeChannel);
-      if (!delivered_.empty()) {
-        // Commits made while the listener was away: catch up on every account still followed.
-        std::map<std::string, std::int64_t> all;
-        for (const auto& [uid, seq] : delivered_) {
-          all[uid] = std::numeric_limits<std::int64_t>::max();
-        }
-        deliver(db, all);
-      }
+      catchUp(db);
       backoffMs = 100;
       listen(db);
     } catch (const backend::CloudError& error) {
@@ -81,6 +75,22 @@ void ChangeListener::run() {
       poll(&wake, 1, backoffMs);
       backoffMs = std::min(backoffMs * 2, 5000);
     }
+  }
+}
+
+void ChangeListener::catchUp(PgConnection& db) {
+  for (auto it = delivered_.begin(); it != delivered_.end();) {
+    if (!followed(it->first)) {
+      it = delivered_.erase(it);
+      continue;
+    }
+    auto changes =
+        documents_.changes(db, it->first, it->second, std::numeric_limits<std::int64_t>::max());
+    if (!changes.empty()) {
+      it->second = changes.back().seq;
+      onChanges_(it->first, std::move(changes));
+    }
+    ++it;
   }
 }
 
@@ -94,40 +104,44 @@ void ChangeListener::listen(PgConnection& db) {
       poll(fds, 2, -1);
       continue;
     }
-    // The newest commit number announced per account in this round.
-    std::map<std::string, std::int64_t> latest;
+    // Per account, in commit order.
+    std::map<std::string, std::vector<ChangeNotice>> notices;
     for (const auto& payload : payloads) {
-      const auto space = payload.find(' ');
-      if (space == std::string::npos) {
-        continue;
-      }
-      const std::string uid = payload.substr(0, space);
-      const std::int64_t seq = std::stoll(payload.substr(space + 1));
-      auto& newest = latest[uid];
-      newest = std::max(newest, seq);
-      if (!delivered_.contains(uid)) {
-        delivered_[uid] = seq - 1;
+      if (auto notice = ChangeNotice::decode(payload)) {
+        notices[notice->uid].push_back(std::move(*notice));
       }
     }
-    deliver(db, latest);
+    for (auto& [uid, announced] : notices) {
+      deliver(db, uid, announced);
+    }
   }
 }
 
-void ChangeListener::deliver(PgConnection& db, const std::map<std::string, std::int64_t>& latest) {
-  for (const auto& [uid, seq] : latest) {
-    if (!followed(uid)) {
-      delivered_.erase(uid);
+void ChangeListener::deliver(PgConnection& db, const std::string& uid,
+                             std::vector<ChangeNotice>& notices) {
+  if (!followed(uid)) {
+    delivered_.erase(uid);
+    return;
+  }
+  std::int64_t& done = delivered_.try_emplace(uid, notices.front().seq - 1).first->second;
+  std::vector<LoggedChange> changes;
+  for (auto& notice : notices) {
+    if (notice.seq <= done) {
       continue;
     }
-    auto& done = delivered_[uid];
-    if (seq <= done) {
-      continue;
+    if (notice.seq == done + 1 && notice.changes) {
+      changes.insert(changes.end(), std::make_move_iterator(notice.changes->begin()),
+                     std::make_move_iterator(notice.changes->end()));
+    } else {
+      // Too large for its notice, or after a gap: from the change log.
+      auto logged = documents_.changes(db, uid, done, notice.seq);
+      changes.insert(changes.end(), std::make_move_iterator(logged.begin()),
+                     std::make_move_iterator(logged.end()));
     }
-    auto changes = documents_.changes(db, uid, done, seq);
-    if (!changes.empty()) {
-      done = changes.back().seq;
-      onChanges_(uid, std::move(changes));
-    }
+    done = notice.seq;
+  }
+  if (!changes.empty()) {
+    onChanges_(uid, std::move(changes));
   }
 }
 

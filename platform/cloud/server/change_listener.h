@@ -15,10 +15,12 @@
 namespace jw::cloud::server {
 
 class PgConnection;
+struct ChangeNotice;
 
 // Hears every commit of every server process (PostgreSQL's LISTEN/NOTIFY) and, for the accounts
-// this process has live queries of, reads the commits' changes from the change log and hands
-// them on, in commit order per account. Runs a thread of its own; onChanges is called there.
+// this process has live queries of, hands the commits' changes on, in commit order per account:
+// from the notices themselves when they carry them, else from the change log. Runs a thread of its
+// own; onChanges is called there.
 class ChangeListener {
  public:
   using OnChanges = std::function<void(const std::string& uid, std::vector<LoggedChange>)>;
@@ -37,8 +39,11 @@ class ChangeListener {
 
  private:
   void run();
+  // The commits of every account still followed that were made while the listener was away.
+  void catchUp(PgConnection& db);
   void listen(PgConnection& db);
-  void deliver(PgConnection& db, const std::map<std::string, std::int64_t>& latest);
+  // One round's notices of one account, oldest first.
+  void deliver(PgConnection& db, const std::string& uid, std::vector<ChangeNotice>& notices);
   bool followed(const std::string& uid);
 
   std::string conninfo_;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <optional>
 
 #include "platform/cloud/backend/document_codec.h"
 #include "platform/cloud/backend/document_rules.h"
 #include "platform/cloud/backend/paths.h"
 #include "platform/cloud/backend/value_order.h"
+#include "platform/cloud/server/change_notice.h"
 #include "platform/cloud/server/pg.h"
 #include "platform/cloud/server/schema.h"
 #include "platform/cloud/wire/protocol.h"
@@ -45,9 +48,35 @@ channels::Timestamp DocumentService::nextCommitTime() {
   return now;
 }
 
-DocumentService::Committed DocumentService::commit(PgConnection& db, const Caller& caller,
+DocumentService::Committed DocumentService::commit(PgConnection& db, std::string_view token,
                                                    const std::string& batchId,
                                                    const std::vector<Write>& writes) {
+  // Two round trips: the first authenticates, numbers the commit (the account row's lock orders
+  // the account's commits and numbers them without gaps), claims the batch id and reads what
+  // the updates start from; the second writes and commits.
+  const auto hash = AccountService::tokenHash(token);
+  constexpr std::string_view kOwner =
+      "(SELECT uid FROM sessions WHERE token_hash = $1 AND expires > now())";
+  std::vector<PgStatement> first{
+      {AccountService::kSessionQuery, PgParams().bytes(hash)},
+      {"UPDATE accounts SET change_seq = change_seq + 1 WHERE uid = " + std::string(kOwner) +
+           " RETURNING change_seq",
+       PgParams().bytes(hash)},
+      {"INSERT INTO batches (uid, batch) SELECT uid, $2 FROM sessions WHERE token_hash = $1"
+       " AND expires > now() ON CONFLICT DO NOTHING RETURNING 1::bigint",
+       PgParams().bytes(hash).text(batchId)},
+      {"SELECT result FROM batches WHERE uid = " + std::string(kOwner) + " AND batch = $2",
+       PgParams().bytes(hash).text(batchId)},
+  };
+  for (const auto& write : writes) {
+    if (write.kind == Write::Kind::update) {
+      first.push_back({"SELECT data FROM documents WHERE path = $1", PgParams().text(write.path)});
+    }
+  }
+  std::vector<PgResult> read;
+  PgTransaction transaction(db, first, read);
+  // Who asks comes first: a request without a valid session learns nothing more.
+  const Caller caller = AccountService::callerFrom(read[0]);
   if (batchId.empty() || batchId.size() > kMaxBatchIdLength) {
     throw CloudError("invalid-argument", "A batch id has 1 to 64 characters");
   }
@@ -55,43 +84,39 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, const Calle
     backend::validateWrite(write);
     backend::requireInsideUser(write.path, caller.uid);
   }
-  PgTransaction transaction(db);
-  // The account row's lock orders the account's commits and numbers them without gaps.
-  auto numbered =
-      db.exec("UPDATE accounts SET change_seq = change_seq + 1 WHERE uid = $1 RETURNING change_seq",
-              PgParams().text(caller.uid));
-  if (numbered.rows() == 0) {
+  if (read[1].rows() == 0) {
     throw CloudError("permission-denied", "The account no longer exists");
   }
-  const std::int64_t seq = numbered.integer(0, 0);
-  auto claimed = db.exec(
-      "INSERT INTO batches (uid, batch) VALUES ($1, $2) ON CONFLICT DO NOTHING RETURNING 1::bigint",
-      PgParams().text(caller.uid).text(batchId));
-  if (claimed.rows() == 0) {
-    auto earlier = db.exec("SELECT result FROM batches WHERE uid = $1 AND batch = $2",
-                           PgParams().text(caller.uid).text(batchId));
-    if (earlier.rows() == 0 || earlier.isNull(0, 0)) {
+  const std::int64_t seq = read[1].integer(0, 0);
+  if (read[2].rows() == 0) {
+    if (read[3].rows() == 0 || read[3].isNull(0, 0)) {
       throw CloudError("internal", "A remembered batch has no result");
     }
-    const auto bytes = earlier.bytes(0, 0);
+    const auto bytes = read[3].bytes(0, 0);
     auto result =
         wire::commitResultFrom(wire::decodeMessage(channels::Bytes(bytes.begin(), bytes.end())));
-    return Committed{std::move(result), 0, true};
+    return Committed{std::move(result), 0, true, caller.uid};
   }
 
   const channels::Timestamp commitTime = nextCommitTime();
   backend::CommitResult result{commitTime, {}};
+  // The documents as this batch leaves them, for a later write of the batch to the same one.
+  std::map<std::string, std::optional<channels::Map>> written;
+  std::vector<PgStatement> last;
+  std::size_t nextRead = 4;
   std::int64_t ord = 0;
   for (const auto& write : writes) {
     std::optional<channels::Map> before;
     if (write.kind == Write::Kind::update) {
-      auto read =
-          db.exec("SELECT data FROM documents WHERE path = $1", PgParams().text(write.path));
-      if (read.rows() > 0) {
-        before = backend::decodeDocument(read.bytes(0, 0));
+      const PgResult& stored = read[nextRead++];
+      if (const auto found = written.find(write.path); found != written.end()) {
+        before = found->second;
+      } else if (stored.rows() > 0) {
+        before = backend::decodeDocument(stored.bytes(0, 0));
       }
     }
     auto after = backend::applyWrite(before, write, commitTime);
+    written[write.path] = after;
     const std::string collection(backend::parentOf(write.path));
     std::vector<std::uint8_t> bytes;
     if (after) {
@@ -100,18 +125,18 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, const Calle
         throw CloudError("invalid-argument",
                          "The document \"" + write.path + "\" would be larger than 1 MiB");
       }
-      db.exec(
-          "INSERT INTO documents (path, collection, data, seconds, nanos)"
-          " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (path) DO UPDATE SET data = excluded.data,"
-          " seconds = excluded.seconds, nanos = excluded.nanos",
-          PgParams()
-              .text(write.path)
-              .text(collection)
-              .bytes(bytes)
-              .integer(commitTime.seconds)
-              .integer(commitTime.nanoseconds));
+      last.push_back(
+          {"INSERT INTO documents (path, collection, data, seconds, nanos)"
+           " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (path) DO UPDATE SET data = excluded.data,"
+           " seconds = excluded.seconds, nanos = excluded.nanos",
+           PgParams()
+               .text(write.path)
+               .text(collection)
+               .bytes(bytes)
+               .integer(commitTime.seconds)
+               .integer(commitTime.nanoseconds)});
     } else {
-      db.exec("DELETE FROM documents WHERE path = $1", PgParams().text(write.path));
+      last.push_back({"DELETE FROM documents WHERE path = $1", PgParams().text(write.path)});
     }
     PgParams logged;
     logged.text(caller.uid).integer(seq).integer(ord++).integer(caller.sessionId).text(collection);
@@ -122,23 +147,28 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, const Calle
       logged.null();
     }
     logged.integer(commitTime.seconds).integer(commitTime.nanoseconds);
-    db.exec(
-        "INSERT INTO changes (uid, seq, ord, origin, collection, path, data, seconds, nanos)"
-        " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-        logged);
+    last.push_back(
+        {"INSERT INTO changes (uid, seq, ord, origin, collection, path, data, seconds, nanos)"
+         " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+         std::move(logged)});
     result.documents.push_back(backend::DocumentChange{write.path, std::move(after), commitTime});
   }
-  db.exec("UPDATE batches SET result = $3 WHERE uid = $1 AND batch = $2",
-          PgParams()
-              .text(caller.uid)
-              .text(batchId)
-              .bytes(wire::encodeMessage(wire::toValue(result).asMap())));
-  db.exec("DELETE FROM changes WHERE uid = $1 AND seq <= $2",
-          PgParams().text(caller.uid).integer(seq - kKeptCommits));
-  db.exec("SELECT pg_notify($1, $2)",
-          PgParams().text(kChangeChannel).text(caller.uid + " " + std::to_string(seq)));
-  transaction.commit();
-  return Committed{std::move(result), seq, false};
+  last.push_back({"UPDATE batches SET result = $3 WHERE uid = $1 AND batch = $2",
+                  PgParams()
+                      .text(caller.uid)
+                      .text(batchId)
+                      .bytes(wire::encodeMessage(wire::toValue(result).asMap()))});
+  if (seq % kTrimEvery == 0) {
+    last.push_back({"DELETE FROM changes WHERE uid = $1 AND seq <= $2",
+                    PgParams().text(caller.uid).integer(seq - kKeptCommits)});
+  }
+  last.push_back(
+      {"SELECT pg_notify($1, $2)",
+       PgParams()
+           .text(kChangeChannel)
+           .text(ChangeNotice::encode(caller.uid, seq, caller.sessionId, result.documents))});
+  transaction.commitAfter(last);
+  return Committed{std::move(result), seq, false, caller.uid};
 }
 
 std::vector<backend::Document> DocumentService::run(PgConnection& db, const Caller& caller,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cloud/backend/backend.h"
@@ -28,9 +29,12 @@ class DocumentService {
     backend::CommitResult result;
     std::int64_t seq = 0;
     bool replayed = false;  // the batch had been applied before
+    std::string uid;        // whose documents
   };
 
-  Committed commit(PgConnection& db, const Caller& caller, const std::string& batchId,
+  // The commit of the session behind `token`; throws CloudError as the embedded backend does,
+  // "permission-denied" for a token of no valid session.
+  Committed commit(PgConnection& db, std::string_view token, const std::string& batchId,
                    const std::vector<backend::Write>& writes);
   std::vector<backend::Document> run(PgConnection& db, const Caller& caller,
                                      const backend::Query& query);
@@ -41,8 +45,10 @@ class DocumentService {
   std::vector<LoggedChange> changes(PgConnection& db, const std::string& uid, std::int64_t after,
                                     std::int64_t upTo, const std::string& collection = {});
 
-  // How many commits of an account the change log keeps for resuming live queries.
+  // How many commits of an account the change log keeps at least for resuming live queries;
+  // older ones are removed every kTrimEvery commits.
   static constexpr std::int64_t kKeptCommits = 1000;
+  static constexpr std::int64_t kTrimEvery = 64;
 
  private:
   channels::Timestamp nextCommitTime();

@@ -5,7 +5,11 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
+
+#include "platform/cloud/backend/cloud_error.h"
 
 struct pg_conn;
 struct pg_result;
@@ -22,6 +26,12 @@ class PgParams {
 
  private:
   friend class PgConnection;
+  struct Pointers {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+  };
+  Pointers pointers() const;
+
   std::vector<std::string> values_;
   std::vector<bool> isNull_;
   std::vector<int> formats_;
@@ -36,7 +46,7 @@ class PgResult {
   PgResult(PgResult&& other) noexcept : result_(other.result_) { other.result_ = nullptr; }
   PgResult(const PgResult&) = delete;
   PgResult& operator=(const PgResult&) = delete;
-  PgResult& operator=(PgResult&&) = delete;
+  PgResult& operator=(PgResult&& other) noexcept;
 
   int rows() const;
   bool isNull(int row, int column) const;
@@ -47,6 +57,12 @@ class PgResult {
 
  private:
   pg_result* result_;
+};
+
+// A statement and its parameters, for sending several at once.
+struct PgStatement {
+  std::string sql;
+  PgParams params;
 };
 
 // One connection to PostgreSQL, used from one thread at a time. Failures throw CloudError:
@@ -60,6 +76,9 @@ class PgConnection {
   PgConnection& operator=(const PgConnection&) = delete;
 
   PgResult exec(std::string_view sql, const PgParams& params = {});
+  // The statements in one round trip, their results in order. The first failure throws as
+  // exec() does; the statements after it are not run.
+  std::vector<PgResult> execAll(const std::vector<PgStatement>& statements);
   // Several statements without parameters (schema creation).
   void execScript(const std::string& sql);
   // Reconnects when the connection was lost; throws "unavailable" when that fails.
@@ -70,20 +89,36 @@ class PgConnection {
   std::vector<std::string> takeNotifications();
 
  private:
+  void requireOpen() const;
+  // The name `sql` is prepared under on this connection, and whether it is new (not yet
+  // prepared).
+  std::pair<std::string, bool> preparedName(const std::string& sql);
+  void dropConnection();
+  // The error of a failed statement's result, which it frees.
+  backend::CloudError failureOf(pg_result* result);
+
   std::string conninfo_;
   pg_conn* conn_ = nullptr;
+  std::unordered_map<std::string, std::string> prepared_;  // SQL -> statement name
 };
 
-// A transaction on a connection: rolled back unless commit() was called.
+// A transaction on a connection: rolled back unless committed.
 class PgTransaction {
  public:
   explicit PgTransaction(PgConnection& connection);
+  // BEGIN and then `first` in one round trip; `results` receives theirs.
+  PgTransaction(PgConnection& connection, const std::vector<PgStatement>& first,
+                std::vector<PgResult>& results);
   ~PgTransaction();
   PgTransaction(const PgTransaction&) = delete;
   PgTransaction& operator=(const PgTransaction&) = delete;
   void commit();
+  // `last` and then COMMIT in one round trip; the results of `last`.
+  std::vector<PgResult> commitAfter(const std::vector<PgStatement>& last);
 
  private:
+  void rollBack() noexcept;
+
   PgConnection& connection_;
   bool done_ = false;
 };

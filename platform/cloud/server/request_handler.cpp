@@ -79,15 +79,21 @@ Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map
     accounts_.signOut(db, wire::textField(request, "token"));
     return Value();
   }
-  const Caller caller = accounts_.authenticate(db, wire::textField(request, "token"));
-  detail = " uid=" + caller.uid;
   if (op == "commit") {
+    const std::string& token = wire::textField(request, "token");
     std::vector<backend::Write> writes;
-    for (const auto& write : wire::listField(request, "writes")) {
-      writes.push_back(wire::writeFrom(write));
+    try {
+      for (const auto& write : wire::listField(request, "writes")) {
+        writes.push_back(wire::writeFrom(write));
+      }
+      wire::textField(request, "batch");
+    } catch (const CloudError&) {
+      accounts_.authenticate(db, token);  // a request without a valid session learns no more
+      throw;
     }
-    detail += " writes=" + std::to_string(writes.size());
-    auto committed = documents_.commit(db, caller, wire::textField(request, "batch"), writes);
+    detail = " writes=" + std::to_string(writes.size());
+    auto committed = documents_.commit(db, token, wire::textField(request, "batch"), writes);
+    detail = " uid=" + committed.uid + detail;
     ++counters_.commits;
     if (committed.replayed) {
       ++counters_.replayedBatches;
@@ -95,6 +101,8 @@ Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map
     }
     return wire::toValue(committed.result);
   }
+  const Caller caller = accounts_.authenticate(db, wire::textField(request, "token"));
+  detail = " uid=" + caller.uid;
   const auto query = wire::queryFrom(wire::mapField(request, "query"));
   List documents;
   for (const auto& document : documents_.run(db, caller, query)) {

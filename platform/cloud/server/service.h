@@ -16,7 +16,7 @@ struct ServiceOptions {
   std::uint16_t port = 0;             // 0: any free port (see Service::port())
   std::filesystem::path certificate;  // PEM chain of the service's certificate
   std::filesystem::path privateKey;   // PEM
-  std::size_t databaseConnections = 4;
+  std::size_t databaseConnections = 8;
   AccountRules accounts;
 };
 
