@@ -177,11 +177,9 @@ Control EditorScreenState::_content(BuildContext& context) {
     children.push_back(_checklist(context));
   }
   children.push_back(Divider{});
-  children.push_back(Padding{
-      .padding = EdgeInsets::symmetric(kSideMargin - 16, 0),
-      .child = ReminderPicker{.value = _reminderAt, .onChanged = [this](std::optional<DateTime> v) {
-                                _edit([&] { _reminderAt = v; });
-                              }}});
+  children.push_back(ReminderPicker{
+      .value = _reminderAt,
+      .onChanged = [this](std::optional<DateTime> v) { _edit([&] { _reminderAt = v; }); }});
   children.push_back(Divider{});
   if (_pipelineAddedAt) {
     children.push_back(_pipelineSection(context));

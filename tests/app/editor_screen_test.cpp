@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/toolkit/material/chips/chips.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "platform/toolkit/widgets/editing/text_field.h"
@@ -49,20 +51,10 @@ class EditorScreenTest : public testing::AppScreenFixture {
   void open(std::optional<Note> note, NoteType type = NoteType::note) {
     push([note, type] { return jw::ui::Control(EditorScreen{.note = note, .type = type}); });
   }
-  // The one element matched by `finder` at `index` among all that match, in tree order.
   Finder nth(const Finder& finder, std::size_t index) {
-    const jw::ui::Element* target = tester.findAll(finder).at(index);
-    return {finder.description + " #" + std::to_string(index),
-            [target](const jw::ui::Element& e) { return &e == target; }};
+    return testing::nthOf(tester, finder, index);
   }
-  // The text field that holds `text`.
-  static Finder field(const std::string& text) {
-    return {"the field holding \"" + text + "\"", [text](const jw::ui::Element& e) {
-              return e.control().is<jw::ui::TextField>() &&
-                     e.control().as<jw::ui::TextField>().controller != nullptr &&
-                     e.control().as<jw::ui::TextField>().controller->text() == text;
-            }};
-  }
+  static Finder field(const std::string& text) { return testing::fieldHolding(text); }
   Finder textField(std::size_t index) { return nth(Finder::type<jw::ui::TextField>(), index); }
   void typeInto(const Finder& field, const std::string& text) {
     tester.tap(field);
@@ -427,6 +419,69 @@ TEST_F(EditorScreenTest, DeletingAsksFirstAndClosesWithoutWritingTheNoteAgain) {
   letTheCloudRun();
   EXPECT_EQ(noteWrites(), 2u);  // the first write and the delete
 }
+
+// The editor for a note and for a checklist, light and dark, at ratio 1.0 and 1.5: the page fits
+// the window with its Save button in view, and the pictures go to $JW_SCREEN_PNG_DIR when set.
+struct Look {
+  jw::ui::ThemeMode mode;
+  double ratio;
+};
+
+class EditorScreenLook : public testing::AppScreenFixture,
+                         public ::testing::WithParamInterface<Look> {
+ protected:
+  EditorScreenLook()
+      : AppScreenFixture({.width = 420, .height = 760, .devicePixelRatio = GetParam().ratio}) {}
+  void SetUp() override {
+    cloud.createUser();
+    showFrame(GetParam().mode);
+  }
+  void picture(const std::string& name) {
+    tester.settle();
+    const jw::ui::Rect save = tester.rectOf(Finder::text("Save"));
+    EXPECT_GT(save.top, 600);
+    EXPECT_LT(save.bottom, 760);
+    if (const char* folder = std::getenv("JW_SCREEN_PNG_DIR")) {
+      const Look look = GetParam();
+      const std::string file = std::string(folder) + "/editor_" + name + "_" +
+                               (look.mode == jw::ui::ThemeMode::dark ? "dark" : "light") + "_" +
+                               (look.ratio > 1 ? "1.5" : "1.0") + ".png";
+      EXPECT_TRUE(tester.writePng(file)) << file;
+    }
+  }
+};
+
+TEST_P(EditorScreenLook, ANoteAndAChecklistWithRealisticContent) {
+  push([] {
+    return jw::ui::Control(EditorScreen{.note = existing({
+                                            .title = "Trip to Lisbon",
+                                            .body = "Flights booked for the 14th.\nAsk Ana about "
+                                                    "the tram pass and the museum days.",
+                                            .tags = {"travel", "family"},
+                                            .reminderAt = at(kNow + 86400 * kSecond),
+                                            .pinned = true,
+                                            .pipelineAddedAt = at(kNow),
+                                            .pipelineStage = PipelineStage::planning,
+                                        })});
+  });
+  picture("note");
+  tester.tap(Finder::icon(jw::ui::icons::arrow_back));
+  tester.settle();
+  push([] {
+    return jw::ui::Control(EditorScreen{.note = existing({.title = "Groceries",
+                                                          .type = NoteType::checklist,
+                                                          .items = {{"a", "Oat milk", true},
+                                                                    {"b", "Sourdough bread", false},
+                                                                    {"c", "Tomatoes", false}}})});
+  });
+  picture("checklist");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, EditorScreenLook,
+                         ::testing::Values(Look{jw::ui::ThemeMode::light, 1.0},
+                                           Look{jw::ui::ThemeMode::dark, 1.0},
+                                           Look{jw::ui::ThemeMode::light, 1.5},
+                                           Look{jw::ui::ThemeMode::dark, 1.5}));
 
 }  // namespace
 }  // namespace jotwell

@@ -12,6 +12,7 @@
 #include "platform/async/errors.h"
 #include "platform/state/root_scope.h"
 #include "platform/toolkit/material/theme/app_frame.h"
+#include "platform/toolkit/widgets/editing/text_field.h"
 #include "platform/toolkit/widgets/navigation/navigator.h"
 #include "platform/toolkit/widgets/navigation/window_frame.h"
 #include "platform/toolkit/widgets/widgets.h"
@@ -20,6 +21,25 @@
 #include "tests/support/screen_tester.h"
 
 namespace jotwell::testing {
+
+// The text field that holds `text` (a field's text is not among the texts shown).
+inline jw::ui::testing::Finder fieldHolding(const std::string& text) {
+  return {"the field holding \"" + text + "\"", [text](const jw::ui::Element& e) {
+            if (!e.control().is<jw::ui::TextField>()) {
+              return false;
+            }
+            const jw::ui::TextField& field = e.control().as<jw::ui::TextField>();
+            return field.controller != nullptr && field.controller->text() == text;
+          }};
+}
+
+// The element matched by `finder` at `index` among all that `tester` shows, in tree order.
+inline jw::ui::testing::Finder nthOf(const jw::ui::testing::ScreenTester& tester,
+                                     const jw::ui::testing::Finder& finder, std::size_t index) {
+  const jw::ui::Element* target = tester.findAll(finder).at(index);
+  return {finder.description + " #" + std::to_string(index),
+          [target](const jw::ui::Element& e) { return &e == target; }};
+}
 
 // The home page of a test: remembers its place, so that the test can push pages over it.
 struct TestHome {
