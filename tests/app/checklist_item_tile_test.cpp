@@ -43,11 +43,12 @@ class ChecklistItemTileTest : public ::testing::Test {
         .as<jw::ui::TextField>();
   }
 
+  // The field's controller and focus outlive the screen that shows them.
+  jw::ui::TextController next;
+  jw::ui::FocusNode nextFocus;
   jw::ui::testing::ScreenTester tester;
   std::vector<ChecklistItem> changes;
   std::vector<std::string> log;
-  jw::ui::TextController next;
-  jw::ui::FocusNode nextFocus;
 };
 
 TEST_F(ChecklistItemTileTest, TheUsersEditsAreReportedAsChangedCopiesOfTheEntry) {

@@ -357,7 +357,8 @@ TEST_F(EditorScreenTest, ThePipelineButtonShowsTheStagesAndASelectedChipStaysSel
   EXPECT_TRUE(selected("Ideas"));
   clock.set(kNow + 50 * kSecond);
   ASSERT_TRUE(leaveAndWaitForClose());
-  ASSERT_TRUE(runUntil([&] { return noteWrites() == 2 && stored("n1")->pipelineAddedAt(); }));
+  ASSERT_TRUE(runUntil(
+      [&] { return noteWrites() == 2 && stored("n1") && stored("n1")->pipelineAddedAt(); }));
   EXPECT_EQ(stored("n1")->pipelineAddedAt(), at(kNow + 42 * kSecond));
   EXPECT_EQ(stored("n1")->pipelineStage(), PipelineStage::ideas);
 }
