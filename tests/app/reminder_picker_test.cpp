@@ -120,6 +120,9 @@ TEST_F(ReminderPickerTest, ATypedTimeOutsideTheClockKeepsTheTimePickerOpen) {
   ok();
   EXPECT_TRUE(tester.exists(Finder::text("Enter time")));
   EXPECT_TRUE(changes.empty());
+  tester.tap(Finder::text("Cancel"));  // the pick ends before the screen goes
+  tester.settle();
+  EXPECT_TRUE(changes.empty());
 }
 
 }  // namespace
