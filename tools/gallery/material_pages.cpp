@@ -14,9 +14,14 @@
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/scaffold/app_bar.h"
 #include "platform/toolkit/material/scaffold/floating_button.h"
+#include "platform/toolkit/material/scaffold/scaffold.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "platform/toolkit/material/selection/radio_row.h"
+#include "platform/toolkit/material/tabs/tab_bar.h"
+#include "platform/toolkit/material/tabs/tab_controller.h"
+#include "platform/toolkit/material/tabs/tab_views.h"
 #include "platform/toolkit/material/theme/app_frame.h"
+#include "platform/toolkit/widgets/navigation/window_frame.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "tests/support/screen_tester.h"
 
@@ -137,15 +142,68 @@ Control selectionPage() {
       }};
 }
 
+// A whole page: app bar with actions and tabs, the tab's body, the floating buttons; the mouse
+// rests on an action so that its tooltip shows.
+Control scaffoldPage(TabController& tabs) {
+  auto noop = [] {};
+  return Scaffold{.appBar =
+                      AppBar{.title = "Jotwell",
+                             .actions = {IconButton{.icon = icons::folder_outlined,
+                                                    .tooltip = "Folders",
+                                                    .onPressed = noop},
+                                         IconButton{.icon = icons::settings_outlined,
+                                                    .tooltip = "Settings",
+                                                    .onPressed = noop}},
+                             .bottom = TabBar{.controller = &tabs,
+                                              .tabs = {{icons::view_kanban_outlined, "Pipeline"},
+                                                       {icons::checklist, "To-Do"},
+                                                       {icons::shopping_cart_outlined, "Groceries"},
+                                                       {icons::sticky_note_2_outlined, "Notes"}}}},
+                  .body = TabViews{.controller = &tabs,
+                                   .views =
+                                       {
+                                           Text{.text = "Pipeline"}, Text{.text = "To-Do"},
+                                           Text{.text = "Groceries"},
+                                           Padding{.padding = EdgeInsets::all(16),
+                                                   .child =
+                                                       Column{.crossAxisAlignment =
+                                                                  CrossAxisAlignment::stretch,
+                                                              .spacing = 8,
+                                                              .children =
+                                                                  {
+                                                                      Card{
+                                                                          .child = Padding{.padding = EdgeInsets::all(16), .child = Text{.text = "A note"}}},
+                                                                  }}}}},
+                  .floatingButtons = {FloatingButton{.icon = icons::checklist,
+                                                     .small = true,
+                                                     .tooltip = "New checklist (Ctrl+L)",
+                                                     .onPressed = noop},
+                                      FloatingButton{.icon = icons::edit_note,
+                                                     .tooltip = "New note (Ctrl+N)",
+                                                     .onPressed = noop}}};
+}
+
 }  // namespace
 
 int writeMaterialPages(const std::filesystem::path& folder) {
   struct Page {
     const char* name;
     std::function<Control()> build;
+    // Whole pages fill the window; the others are laid out with a margin.
+    bool whole = false;
+    // What the mouse does before the picture is taken.
+    std::function<void(ui::testing::ScreenTester&)> act{};
   };
+  TabController tabs(4, 3);
   const std::vector<Page> pages{
-      {"buttons", buttonsPage}, {"surfaces", surfacesPage}, {"selection", selectionPage}};
+      {"buttons", buttonsPage},
+      {"surfaces", surfacesPage},
+      {"selection", selectionPage},
+      {"page", [&] { return scaffoldPage(tabs); }, true,
+       [](ui::testing::ScreenTester& screen) {
+         screen.hover(ui::testing::Finder::icon(icons::settings_outlined));
+         screen.pump(std::chrono::milliseconds(600));
+       }}};
   std::filesystem::create_directories(folder);
   for (const Page& page : pages) {
     for (const bool dark : {false, true}) {
@@ -155,14 +213,19 @@ int writeMaterialPages(const std::filesystem::path& folder) {
              .height = 560,
              .devicePixelRatio = ratio,
              .brightness = dark ? engine::Brightness::dark : engine::Brightness::light});
-        screen.show(
-            AppFrame{.title = "Gallery",
-                     .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
-                     .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
-                     .home = Padding{.padding = EdgeInsets::all(16), .child = page.build()}});
+        screen.show(AppFrame{
+            .title = "Gallery",
+            .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
+            .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
+            .home = WindowFrame{.home = page.whole ? page.build()
+                                                   : Control(Padding{.padding = EdgeInsets::all(16),
+                                                                     .child = page.build()})}});
         // A few frames: enough for the layout and fonts, while progress rings keep turning.
         for (int frame = 0; frame < 3; ++frame) {
           screen.pump();
+        }
+        if (page.act) {
+          page.act(screen);
         }
         char name[96];
         std::snprintf(name, sizeof name, "%s-%s-%.1f.png", page.name, dark ? "dark" : "light",
