@@ -10,13 +10,23 @@
 #include "platform/toolkit/material/chips/chips.h"
 #include "platform/toolkit/material/containment/card.h"
 #include "platform/toolkit/material/containment/divider.h"
+#include "platform/toolkit/material/dialogs/dialog_box.h"
+#include "platform/toolkit/material/feedback/snack_bar.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/lists/list_row.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/scaffold/app_bar.h"
 #include "platform/toolkit/material/scaffold/floating_button.h"
+#include "platform/toolkit/material/scaffold/scaffold.h"
 #include "platform/toolkit/material/selection/checkbox.h"
+#include "platform/toolkit/material/selection/drop_down_choice.h"
 #include "platform/toolkit/material/selection/radio_row.h"
+#include "platform/toolkit/material/tabs/tab_bar.h"
+#include "platform/toolkit/material/tabs/tab_controller.h"
+#include "platform/toolkit/material/tabs/tab_views.h"
 #include "platform/toolkit/material/theme/app_frame.h"
+#include "platform/toolkit/widgets/navigation/window_frame.h"
+#include "platform/toolkit/widgets/overlay/dialog.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "tests/support/screen_tester.h"
 
@@ -137,32 +147,198 @@ Control selectionPage() {
       }};
 }
 
+// A whole page: app bar with actions and tabs, the tab's body, the floating buttons; the mouse
+// rests on an action so that its tooltip shows.
+Control scaffoldPage(TabController& tabs) {
+  auto noop = [] {};
+  return Scaffold{.appBar =
+                      AppBar{.title = "Jotwell",
+                             .actions = {IconButton{.icon = icons::folder_outlined,
+                                                    .tooltip = "Folders",
+                                                    .onPressed = noop},
+                                         IconButton{.icon = icons::settings_outlined,
+                                                    .tooltip = "Settings",
+                                                    .onPressed = noop}},
+                             .bottom = TabBar{.controller = &tabs,
+                                              .tabs = {{icons::view_kanban_outlined, "Pipeline"},
+                                                       {icons::checklist, "To-Do"},
+                                                       {icons::shopping_cart_outlined, "Groceries"},
+                                                       {icons::sticky_note_2_outlined, "Notes"}}}},
+                  .body = TabViews{.controller = &tabs,
+                                   .views =
+                                       {
+                                           Text{.text = "Pipeline"}, Text{.text = "To-Do"},
+                                           Text{.text = "Groceries"},
+                                           Padding{.padding = EdgeInsets::all(16),
+                                                   .child =
+                                                       Column{.crossAxisAlignment =
+                                                                  CrossAxisAlignment::stretch,
+                                                              .spacing = 8,
+                                                              .children =
+                                                                  {
+                                                                      Card{
+                                                                          .child = Padding{.padding = EdgeInsets::all(16), .child = Text{.text = "A note"}}},
+                                                                  }}}}},
+                  .floatingButtons = {FloatingButton{.icon = icons::checklist,
+                                                     .small = true,
+                                                     .tooltip = "New checklist (Ctrl+L)",
+                                                     .onPressed = noop},
+                                      FloatingButton{.icon = icons::edit_note,
+                                                     .tooltip = "New note (Ctrl+N)",
+                                                     .onPressed = noop}}};
+}
+
+// The text fields the screens use, a few holding text; the drop-down on the right is opened.
+Control fieldsPage(TextController& email, TextController& tag, TextController& body) {
+  auto noop = [] {};
+  auto column = [](std::vector<Control> children) {
+    return Expanded{.child = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                    .spacing = 20,
+                                    .children = std::move(children)}};
+  };
+  return Row{
+      .crossAxisAlignment = CrossAxisAlignment::start,
+      .spacing = 24,
+      .children = {
+          column({
+              caption("Filled, outlined: label, text, supporting and error text"),
+              EditField{.label = "Title"},
+              EditField{.controller = &email, .look = FieldLook::outlined, .label = "Email"},
+              EditField{.look = FieldLook::outlined,
+                        .label = "Password",
+                        .supporting = "At least 6 characters",
+                        .obscured = true},
+              EditField{.look = FieldLook::outlined,
+                        .label = "Password",
+                        .error = "The password is invalid or the user does not have a password.",
+                        .obscured = true},
+              caption("Dense, rounded, with icons"),
+              EditField{.look = FieldLook::rounded,
+                        .hint = "Search notes",
+                        .leadingIcon = icons::search,
+                        .trailing = IconButton{.icon = icons::close, .onPressed = noop},
+                        .dense = true},
+              EditField{.look = FieldLook::rounded, .hint = "Add a task", .dense = true},
+          }),
+          column({
+              caption("Borderless: title, multi-line body, dense row"),
+              EditField{.look = FieldLook::borderless,
+                        .hint = "Title",
+                        .style = {.fontSize = 22, .lineHeight = 28}},
+              EditField{.controller = &body,
+                        .look = FieldLook::borderless,
+                        .hint = "Write something...",
+                        .multiline = true,
+                        .minLines = 5},
+              EditField{.look = FieldLook::borderless, .hint = "Item", .dense = true},
+              EditField{.controller = &tag,
+                        .hint = "Add tag",
+                        .trailing = IconButton{.icon = icons::add, .onPressed = noop},
+                        .dense = true},
+              caption("Drop-down choices: borderless, outlined"),
+              Row{.spacing = 8,
+                  .children = {Icon{.icon = icons::folder_outlined},
+                               Expanded{.child =
+                                            DropDownChoice<int>{.value = 0,
+                                                                .items = {{0, "No folder"},
+                                                                          {1, "Work"},
+                                                                          {2, "Home"}},
+                                                                .look = FieldLook::borderless,
+                                                                .onChanged = [](const int&) {}}}}},
+              DropDownChoice<int>{
+                  .key = "menu",
+                  .value = 2,
+                  .items = {{0, "Newest first"}, {1, "Oldest first"}, {2, "Title A to Z"}},
+                  .onChanged = [](const int&) {}},
+          }),
+      }};
+}
+
+// A dialog over its barrier, and a snack bar with an action on a page.
+Control dialogsPage() {
+  auto noop = [] {};
+  BoxDecoration barrier;
+  barrier.color = kDialogBarrier;
+  return Scaffold{
+      .appBar = AppBar{.title = "Notes"},
+      .body = Stack{
+          .expand = true,
+          .children = {
+              Positioned{.left = 0,
+                         .top = 0,
+                         .right = 0,
+                         .bottom = 0,
+                         .child = DecoratedBox{.decoration = std::move(barrier)}},
+              Center{
+                  .key = "body",
+                  .child =
+                      DialogBox{.title = "Delete this note?",
+                                .message = "This cannot be undone.",
+                                .actions = {TextButton{.label = "Cancel", .onPressed = noop},
+                                            FilledButton{.label = "Delete", .onPressed = noop}}}},
+          }}};
+}
+
 }  // namespace
 
 int writeMaterialPages(const std::filesystem::path& folder) {
   struct Page {
     const char* name;
     std::function<Control()> build;
+    // Whole pages fill the window; the others are laid out with a margin.
+    bool whole = false;
+    // What the mouse does before the picture is taken.
+    std::function<void(ui::testing::ScreenTester&)> act{};
+    int height = 560;
   };
+  TabController tabs(4, 3);
+  TextController email("someone@example.com");
+  TextController tag("errands");
+  TextController body("A body of three lines\nthat grows with its text\nfrom five lines up.");
   const std::vector<Page> pages{
-      {"buttons", buttonsPage}, {"surfaces", surfacesPage}, {"selection", selectionPage}};
+      {"buttons", buttonsPage},
+      {"surfaces", surfacesPage},
+      {"selection", selectionPage},
+      {"page", [&] { return scaffoldPage(tabs); }, true,
+       [](ui::testing::ScreenTester& screen) {
+         screen.hover(ui::testing::Finder::icon(icons::settings_outlined));
+         screen.pump(std::chrono::milliseconds(600));
+       }},
+      {"fields", [&] { return fieldsPage(email, tag, body); }, false,
+       [](ui::testing::ScreenTester& screen) {
+         screen.tap(ui::testing::Finder::key("menu"));
+         screen.pump();
+       },
+       760},
+      {"dialogs", dialogsPage, true, [](ui::testing::ScreenTester& screen) {
+         Element& inPage = screen.find(ui::testing::Finder::key("body"));
+         (void)showSnackBar(inPage, {.message = "Save failed: the network is unreachable",
+                                     .actionLabel = "Retry",
+                                     .onAction = [] {}});
+         screen.pump();
+       }}};
   std::filesystem::create_directories(folder);
   for (const Page& page : pages) {
     for (const bool dark : {false, true}) {
       for (const double ratio : {1.0, 1.5}) {
         ui::testing::ScreenTester screen(
             {.width = 640,
-             .height = 560,
+             .height = page.height,
              .devicePixelRatio = ratio,
              .brightness = dark ? engine::Brightness::dark : engine::Brightness::light});
-        screen.show(
-            AppFrame{.title = "Gallery",
-                     .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
-                     .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
-                     .home = Padding{.padding = EdgeInsets::all(16), .child = page.build()}});
+        screen.show(AppFrame{
+            .title = "Gallery",
+            .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
+            .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
+            .home = WindowFrame{.home = page.whole ? page.build()
+                                                   : Control(Padding{.padding = EdgeInsets::all(16),
+                                                                     .child = page.build()})}});
         // A few frames: enough for the layout and fonts, while progress rings keep turning.
         for (int frame = 0; frame < 3; ++frame) {
           screen.pump();
+        }
+        if (page.act) {
+          page.act(screen);
         }
         char name[96];
         std::snprintf(name, sizeof name, "%s-%s-%.1f.png", page.name, dark ? "dark" : "light",

@@ -19,6 +19,7 @@ struct MenuPanel {
   Rect anchor{};
   std::vector<std::function<Control(bool)>> rows{};
   std::size_t highlighted = 0;
+  std::function<Control(Control)> panel{};
 
   std::unique_ptr<StateBase> createState() const;
 };
@@ -47,7 +48,8 @@ class MenuPanelState final : public State<MenuPanel> {
                      .width = m.anchor.width(),
                      .child = Focus{.autofocus = true,
                                     .onKey = [this](const KeyEvent& e) { return handleKey(e); },
-                                    .child = Column{.children = rows}}}}};
+                                    .child = m.panel ? m.panel(Column{.children = rows})
+                                                     : Control(Column{.children = rows})}}}};
   }
 
  protected:
@@ -99,11 +101,12 @@ std::unique_ptr<StateBase> MenuPanel::createState() const {
 
 async::Future<std::optional<std::size_t>> showMenuRows(
     BuildContext& context, Rect anchor, std::vector<std::function<Control(bool)>> rows,
-    std::size_t highlighted) {
+    std::size_t highlighted, std::function<Control(Control)> panel) {
   return NavigatorController::of(context).push<std::size_t>(Route{
       .builder =
-          [anchor, rows = std::move(rows), highlighted](BuildContext&) {
-            return Control(MenuPanel{.anchor = anchor, .rows = rows, .highlighted = highlighted});
+          [anchor, rows = std::move(rows), highlighted, panel = std::move(panel)](BuildContext&) {
+            return Control(MenuPanel{
+                .anchor = anchor, .rows = rows, .highlighted = highlighted, .panel = panel});
           },
       .opaque = false,
       .barrierDismissible = true,

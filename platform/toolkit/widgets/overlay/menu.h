@@ -24,22 +24,24 @@ struct MenuItem {
 // Opens a menu of rows under `anchor` (a rectangle of the window, such as the field it drops
 // down from), as wide as it, with row `highlighted` highlighted. Up and Down move the
 // highlight, Enter or the space bar takes it, a press takes a row; a press outside or Escape
-// closes the menu with none. The future gives the chosen row's index.
+// closes the menu with none. `panel`, when given, wraps the column of rows (the Material layer
+// puts it on a raised surface). The future gives the chosen row's index.
 async::Future<std::optional<std::size_t>> showMenuRows(
     BuildContext& context, Rect anchor, std::vector<std::function<Control(bool)>> rows,
-    std::size_t highlighted = 0);
+    std::size_t highlighted = 0, std::function<Control(Control)> panel = {});
 
 // The same with values: the future gives the chosen item's value.
 template <class T>
 async::Future<std::optional<T>> showMenu(BuildContext& context, Rect anchor,
                                          std::vector<MenuItem<T>> items,
-                                         std::size_t highlighted = 0) {
+                                         std::size_t highlighted = 0,
+                                         std::function<Control(Control)> panel = {}) {
   std::vector<std::function<Control(bool)>> rows;
   for (const MenuItem<T>& item : items) {
     rows.push_back(item.content);
   }
   const std::optional<std::size_t> chosen =
-      co_await showMenuRows(context, anchor, std::move(rows), highlighted);
+      co_await showMenuRows(context, anchor, std::move(rows), highlighted, std::move(panel));
   if (!chosen) {
     co_return std::nullopt;
   }

@@ -8,6 +8,7 @@
 #include "platform/toolkit/widgets/basic/positioned.h"
 #include "platform/toolkit/widgets/make_element.h"
 #include "platform/toolkit/widgets/overlay/overlay.h"
+#include "platform/toolkit/widgets/window_data.h"
 
 namespace jw::ui {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 // The widest a tip is laid out; it is centred under its control within that width.
 constexpr double kTipRoom = 320;
 constexpr double kGap = 6;
+constexpr double kEdgeMargin = 8;
 
 class TooltipState final : public State<Tooltip> {
  public:
@@ -55,12 +57,24 @@ class TooltipState final : public State<Tooltip> {
     }
     const Control tip = control().tip;
     const Rect at = *place;
-    entry_ = overlay_->insert([tip, at](BuildContext&) {
-      return Control(Positioned{
-          .left = at.centre().x - kTipRoom / 2,
-          .top = at.bottom + kGap,
-          .width = kTipRoom,
-          .child = Align{.alignment = Alignment::topCenter(), .heightFactor = 1.0, .child = tip}});
+    const WindowData* window = context().lookUp<WindowData>();
+    const double windowWidth = window != nullptr ? window->size.width : kInfinity;
+    entry_ = overlay_->insert([tip, at, windowWidth](BuildContext&) {
+      // Centred under the control, or kept to the window's edge where centring would cut it.
+      double left = at.centre().x - kTipRoom / 2;
+      Alignment alignment = Alignment::topCenter();
+      if (left < kEdgeMargin) {
+        left = kEdgeMargin;
+        alignment = Alignment::topLeft();
+      } else if (left + kTipRoom > windowWidth - kEdgeMargin) {
+        left = windowWidth - kEdgeMargin - kTipRoom;
+        alignment = Alignment::topRight();
+      }
+      return Control(
+          Positioned{.left = left,
+                     .top = at.bottom + kGap,
+                     .width = kTipRoom,
+                     .child = Align{.alignment = alignment, .heightFactor = 1.0, .child = tip}});
     });
   }
 
