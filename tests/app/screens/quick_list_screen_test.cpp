@@ -99,6 +99,8 @@ TEST_F(QuickListScreenTest, RowsTickUntickAndDeleteThroughTheService) {
 
   screen.tapAt({28, milkRow});  // the row's checkbox
   ASSERT_TRUE(pumpUntil([&] { return items().at(0).done; }));
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::text("milk")); }));
+  screen.pump(std::chrono::milliseconds(500));  // a second tap, not a double tap
   screen.tapAt({28, milkRow});
   ASSERT_TRUE(pumpUntil([&] { return !items().at(0).done; })) << "unticking sets false";
 

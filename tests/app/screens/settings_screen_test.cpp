@@ -13,6 +13,13 @@ namespace {
 
 using jw::ui::testing::Finder;
 
+// Natively the test sets the version; on Windows it is the test program's, which has none.
+#ifdef _WIN32
+constexpr const char* kVersionLine = "Version  (build )";
+#else
+constexpr const char* kVersionLine = "Version 0.1.0 (build 1)";
+#endif
+
 // Opens the settings page over a home page, as the home screen does.
 struct OpensSettings {
   jw::ui::Control build(jw::ui::BuildContext& context) const {
@@ -58,7 +65,7 @@ TEST_F(SettingsScreenTest, ShowsTheAccountTheChoicesAndTheVersion) {
                            "Recently created", "Title (A\u2013Z)", "ABOUT", "Jotwell"}) {
     EXPECT_TRUE(shows(text)) << text << ": " << screen.describeScreen();
   }
-  EXPECT_TRUE(screen.exists(Finder::textContaining("Version 0.1.0 (build 1)")));
+  EXPECT_TRUE(screen.exists(Finder::textContaining(kVersionLine)));
 }
 
 TEST_F(SettingsScreenTest, ChoicesTakeEffectAtOnceAndAreStored) {
@@ -76,7 +83,7 @@ TEST_F(SettingsScreenTest, ChoicesTakeEffectAtOnceAndAreStored) {
   // A change from elsewhere moves the selection too.
   static_cast<void>(scope.notifier(themeModeProvider).set(ThemeMode::light));
   screen.pump();
-  EXPECT_TRUE(screen.exists(Finder::textContaining("Version 0.1.0 (build 1)")))
+  EXPECT_TRUE(screen.exists(Finder::textContaining(kVersionLine)))
       << "the version stays after a rebuild";
 }
 
