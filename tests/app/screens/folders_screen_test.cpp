@@ -55,7 +55,7 @@ TEST_F(FoldersScreenTest, CreatesTheTrimmedNameByCreateOrEnter) {
   jw::ui::testing::type(screen, "  Work  ");  // the field has the focus as the dialog opens
   screen.tap(Finder::text("Create"));
   ASSERT_TRUE(pumpUntil([&] { return shows("Work"); }));
-  EXPECT_FALSE(shows("New folder"));
+  EXPECT_TRUE(pumpUntil([&] { return !shows("New folder"); }));
 
   openNewFolder();
   jw::ui::testing::type(screen, " Home");
@@ -77,7 +77,7 @@ TEST_F(FoldersScreenTest, BlankNamesCancelEscapeAndATapOutsideCreateNothing) {
   openNewFolder();
   jw::ui::testing::type(screen, "Outside");
   screen.tapAt({5, 300});
-  EXPECT_FALSE(shows("New folder"));
+  EXPECT_TRUE(pumpUntil([&] { return !shows("New folder"); })) << "the dialog fades out";
   settleWrites();
   EXPECT_TRUE(folderNames().empty());
   EXPECT_TRUE(shows("No folders yet"));
@@ -103,7 +103,7 @@ TEST_F(FoldersScreenTest, EachRowDeletesItsOwnFolderOnlyAfterConfirming) {
   pressKey(JW_KEY_ESCAPE);
   deleteRow(1);
   screen.tapAt({5, 300});
-  EXPECT_FALSE(shows("Delete \"Twin\"?"));
+  EXPECT_TRUE(pumpUntil([&] { return !shows("Delete \"Twin\"?"); }));
   settleWrites();
   EXPECT_EQ(folderIds(), ids);
 

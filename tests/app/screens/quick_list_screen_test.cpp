@@ -88,6 +88,8 @@ TEST_F(QuickListScreenTest, WhileAnAddRunsTheButtonIsBusyAndEnterAddsNothingMore
   pumpFor(std::chrono::milliseconds(50));
   EXPECT_EQ(items().size(), 1U) << "Enter while busy must not add the item again";
   cloud.setBackendReachable(true);
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::icon(icons::add)); }));
+  EXPECT_EQ(items().size(), 1U);
 }
 
 TEST_F(QuickListScreenTest, RowsTickUntickAndDeleteThroughTheService) {
