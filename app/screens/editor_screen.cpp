@@ -7,6 +7,7 @@
 #include "models/clock.h"
 #include "platform/async/errors.h"
 #include "platform/os/uuid.h"
+#include "platform/toolkit/material/dialogs/confirmation.h"
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/navigation/navigator.h"
 #include "platform/toolkit/widgets/overlay/snack_bar_host.h"
@@ -15,7 +16,6 @@
 #include "providers/notes_provider.h"
 #include "screens/editor_screen_state.h"
 #include "text/trim.h"
-#include "widgets/confirmation_dialog.h"
 
 namespace jotwell {
 
@@ -179,8 +179,9 @@ void EditorScreenState::_onPopAttempt(bool popped) {
 jw::async::Future<void> EditorScreenState::_delete() {
   NavigatorController& navigator = NavigatorController::of(context());
   const InPlace inPlace = this->inPlace();
-  const std::optional<bool> confirmed = co_await showConfirmationDialog(
-      context(), "Delete this note?", "This cannot be undone.", "Delete");
+  const std::optional<bool> confirmed = co_await showConfirmation(
+      context(),
+      {.title = "Delete this note?", .message = "This cannot be undone.", .action = "Delete"});
   if (!inPlace || confirmed != true) {
     co_return;
   }

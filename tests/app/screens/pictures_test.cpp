@@ -1,0 +1,99 @@
+// Pictures of the screens for the eye, written only when JW_SCREEN_PICTURES names a folder:
+// each screen in light and dark at ratio 1.0 and 1.5.
+#include <cstdlib>
+
+#include "platform/os/version_info.h"
+#include "providers/notes_provider.h"
+#include "providers/quick_list_provider.h"
+#include "screens/folders_screen.h"
+#include "screens/login_screen.h"
+#include "screens/quick_list_screen.h"
+#include "screens/settings_screen.h"
+#include "tests/app/screens/app_screen_fixture.h"
+#include "widgets/outlined_text_field.h"
+
+namespace jotwell {
+namespace {
+
+using jw::ui::testing::Finder;
+
+struct Look {
+  bool dark;
+  double ratio;
+};
+
+class ScreenPictures : public testing::AppScreenTest, public ::testing::WithParamInterface<Look> {
+ protected:
+  ScreenPictures()
+      : AppScreenTest({.width = 420,
+                       .height = 760,
+                       .devicePixelRatio = GetParam().ratio,
+                       .brightness = GetParam().dark ? jw::engine::Brightness::dark
+                                                     : jw::engine::Brightness::light}) {}
+  void SetUp() override {
+    const char* folder = std::getenv("JW_SCREEN_PICTURES");
+    if (folder == nullptr) {
+      GTEST_SKIP() << "set JW_SCREEN_PICTURES to a folder to write the pictures";
+    }
+    folder_ = folder;
+#ifndef _WIN32
+    jw::os::setVersionInfo({.version = "0.1.0", .buildNumber = "1"});
+#endif
+  }
+  void picture(jw::ui::Control page, const std::string& name,
+               const std::function<void()>& act = {}) {
+    show(std::move(page), GetParam().dark ? jw::ui::ThemeMode::dark : jw::ui::ThemeMode::light);
+    pumpFor(std::chrono::milliseconds(300));
+    if (act) {
+      act();
+      pumpFor(std::chrono::milliseconds(300));
+    }
+    const std::string file = name + (GetParam().dark ? "-dark" : "-light") +
+                             (GetParam().ratio > 1 ? "@1.5" : "") + ".png";
+    EXPECT_TRUE(screen.writePng(std::filesystem::path(folder_) / file));
+  }
+
+  std::string folder_;
+};
+
+TEST_P(ScreenPictures, Write) {
+  picture(LoginScreen{}, "login");
+  picture(LoginScreen{}, "login-error", [&] {
+    screen.tap(Finder::text("No account? Create one"));
+    screen.tap(Finder::text("Email"));
+    jw::ui::testing::type(screen, "ada@example");
+    screen.tap(Finder::text("Create account"));
+  });
+  cloud.createUser();
+  picture(QuickListScreen{.kind = QuickListKind::grocery}, "quick-list-empty");
+  const auto todo = scope.read(quickListServiceProvider(QuickListKind::todo));
+  for (const char* item : {"Call the plumber", "Renew the passport", "Water the plants"}) {
+    cloud.wait(todo->add(item));
+  }
+  picture(QuickListScreen{.kind = QuickListKind::todo}, "quick-list", [&] {
+    screen.tapAt({28, screen.centreOf(Finder::text("Renew the passport")).y});
+    typeInto(Finder::type<OutlinedTextField>(), "Buy stamps");
+  });
+  const auto notes = scope.read(notesServiceProvider);
+  cloud.wait(notes->createFolder("Work"));
+  cloud.wait(notes->createFolder("Home"));
+  picture(FoldersScreen{}, "folders");
+  picture(FoldersScreen{}, "folders-new", [&] {
+    screen.tap(Finder::icon(jw::ui::icons::add));
+    jw::ui::testing::type(screen, "Recipes");
+  });
+  picture(FoldersScreen{}, "folders-delete", [&] {
+    screen.tap(Finder{"a delete button", [&](const jw::ui::Element& e) {
+                        return &e ==
+                               screen.findAll(Finder::icon(jw::ui::icons::delete_outline)).front();
+                      }});
+  });
+  picture(SettingsScreen{}, "settings");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ScreenPictures,
+                         ::testing::Values(Look{false, 1.0}, Look{true, 1.0}, Look{false, 1.5},
+                                           Look{true, 1.5}));
+
+}  // namespace
+}  // namespace jotwell
