@@ -79,6 +79,13 @@ class ScreenFixture : public ::testing::Test {
       return false;
     });
   }
+  // Runs the cloud stack and a frame at a time until `done` holds on screen.
+  void pumpUntil(const std::function<bool()>& done) {
+    ASSERT_TRUE(cloud.runUntil([&] {
+      screen.pump();
+      return done();
+    }));
+  }
   // Runs until the notes stream holds the signed-in user's notes.
   void waitForNotes() {
     settleWhen([&] { return scope->read(notesStreamProvider).hasData(); });
