@@ -179,9 +179,9 @@ void EditorScreenState::_onPopAttempt(bool popped) {
 jw::async::Future<void> EditorScreenState::_delete() {
   NavigatorController& navigator = NavigatorController::of(context());
   const InPlace inPlace = this->inPlace();
-  const std::optional<bool> confirmed = co_await showConfirmation(
-      context(),
-      {.title = "Delete this note?", .message = "This cannot be undone.", .action = "Delete"});
+  Confirmation what{
+      .title = "Delete this note?", .message = "This cannot be undone.", .action = "Delete"};
+  const std::optional<bool> confirmed = co_await showConfirmation(context(), std::move(what));
   if (!inPlace || confirmed != true) {
     co_return;
   }

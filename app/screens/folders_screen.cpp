@@ -81,10 +81,10 @@ jw::async::Future<void> addFolder(BuildContext& context,
 jw::async::Future<void> confirmDelete(BuildContext& context,
                                       std::shared_ptr<const NotesService> service, std::string id,
                                       std::string name) {
-  const std::optional<bool> confirmed = co_await showConfirmation(
-      context, {.title = "Delete \"" + name + "\"?",
-                .message = "Notes in this folder will remain but lose the folder.",
-                .action = "Delete"});
+  Confirmation what{.title = "Delete \"" + name + "\"?",
+                    .message = "Notes in this folder will remain but lose the folder.",
+                    .action = "Delete"};
+  const std::optional<bool> confirmed = co_await showConfirmation(context, std::move(what));
   if (confirmed == true) {
     co_await service->deleteFolder(id);
   }

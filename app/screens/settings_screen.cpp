@@ -59,11 +59,11 @@ std::string versionLine() {
 
 jw::async::Future<void> confirmSignOut(BuildContext& context) {
   NavigatorController& navigator = NavigatorController::of(context);
-  const std::optional<bool> confirmed = co_await showConfirmation(
-      context,
-      {.title = "Sign out?",
-       .message = "Your notes will stay synced in the cloud. You can sign back in any time.",
-       .action = "Sign out"});
+  Confirmation what{
+      .title = "Sign out?",
+      .message = "Your notes will stay synced in the cloud. You can sign back in any time.",
+      .action = "Sign out"};
+  const std::optional<bool> confirmed = co_await showConfirmation(context, std::move(what));
   if (confirmed != true) {
     co_return;
   }

@@ -12,6 +12,7 @@
 #include "platform/async/errors.h"
 #include "platform/os/preferences_store.h"
 #include "platform/os/user_data_folder.h"
+#include "platform/os/version_info.h"
 #include "platform/state/root_scope.h"
 #include "platform/toolkit/material/theme/app_frame.h"
 #include "platform/toolkit/widgets/navigation/window_frame.h"
@@ -34,6 +35,8 @@ class AppScreenTest : public ::testing::Test, protected jw::os::testing::Protect
  protected:
   explicit AppScreenTest(jw::ui::testing::ScreenOptions options = {}) : screen(options) {
 #ifndef _WIN32
+    // The settings page keeps the first version it reads for the whole run.
+    jw::os::setVersionInfo({.version = "0.1.0", .buildNumber = "1"});
     setenv("XDG_CONFIG_HOME", folder_.path().c_str(), 1);
 #endif
     jw::os::PreferencesStore::resetInstance();

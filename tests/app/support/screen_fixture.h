@@ -13,6 +13,7 @@
 #include "platform/cloud/client/cloud_database.h"
 #include "platform/os/preferences_store.h"
 #include "platform/os/user_data_folder.h"
+#include "platform/os/version_info.h"
 #include "platform/state/root_scope.h"
 #include "platform/toolkit/material/theme/app_frame.h"
 #include "platform/toolkit/widgets/navigation/window_frame.h"
@@ -37,6 +38,8 @@ class ScreenFixture : public ::testing::Test {
         cloud(screen.engine().runLoop()),
         scope(std::make_unique<jw::state::RootScope>()) {
 #ifndef _WIN32
+    // The settings page keeps the first version it reads for the whole run.
+    jw::os::setVersionInfo({.version = "0.1.0", .buildNumber = "1"});
     setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
 #endif
     jw::os::PreferencesStore::resetInstance();
