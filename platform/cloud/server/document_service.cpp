@@ -10,6 +10,7 @@
 #include "platform/cloud/backend/paths.h"
 #include "platform/cloud/backend/value_order.h"
 #include "platform/cloud/server/change_notice.h"
+#include "platform/cloud/server/order_key.h"
 #include "platform/cloud/server/pg.h"
 #include "platform/cloud/server/schema.h"
 #include "platform/cloud/wire/protocol.h"
@@ -25,6 +26,77 @@ constexpr std::size_t kMaxBatchIdLength = 64;
 channels::Timestamp timestampOf(const PgResult& rows, int row, int column) {
   return channels::Timestamp{rows.integer(row, column),
                              static_cast<std::int32_t>(rows.integer(row, column + 1))};
+}
+
+// One row per field of the document: its collection, name and order key.
+PgStatement indexFields(const std::string& path, const std::string& collection,
+                        const channels::Map& data) {
+  PgStatement statement{"INSERT INTO document_fields (path, collection, field, key) VALUES", {}};
+  statement.params.text(path).text(collection);
+  int parameter = 3;
+  for (const auto& [field, value] : data) {
+    auto key = orderKey(value);
+    key.resize(std::min(key.size(), kMaxIndexedKey));
+    statement.sql += parameter == 3 ? " " : ", ";
+    statement.sql +=
+        "($1, $2, $" + std::to_string(parameter) + ", $" + std::to_string(parameter + 1) + ")";
+    statement.params.text(field).bytes(key);
+    parameter += 2;
+  }
+  return statement;
+}
+
+// The query's candidates, from the field index when it orders or filters: every document that
+// holds the order field and whose filtered fields have the filters' keys (exact for values
+// whose keys are no longer than kMaxIndexedKey bytes), in the index's order.
+PgStatement candidates(const backend::Query& query) {
+  PgStatement statement;
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> filters;
+  for (const auto& filter : query.filters) {
+    auto key = orderKey(filter.value);
+    key.resize(std::min(key.size(), kMaxIndexedKey));
+    filters.emplace_back(filter.field, std::move(key));
+  }
+  statement.params.text(query.collectionPath);
+  if (!query.order && filters.empty()) {
+    statement.sql = "SELECT path, data, seconds, nanos FROM documents WHERE collection = $1";
+    return statement;
+  }
+  // The first index scan orders (or, without an order, filters); each filter joins one more.
+  std::string from;
+  std::string where;
+  int parameter = 2;
+  // Where `alias` is the index row of the next field parameter (and, with a key, of the key
+  // parameter after it) in the collection.
+  const auto fieldRow = [&](const std::string& alias, bool withKey) {
+    const std::string name = "$" + std::to_string(parameter++);
+    std::string condition = alias + ".collection = $1 AND md5(" + alias + ".field) = md5(" + name +
+                            "::text) AND " + alias + ".field = " + name;
+    if (withKey) {
+      condition += " AND " + alias + ".key = $" + std::to_string(parameter++);
+    }
+    return condition;
+  };
+  std::size_t first = 0;
+  if (query.order) {
+    statement.params.text(query.order->field);
+    where = fieldRow("f0", false);
+  } else {
+    statement.params.text(filters[0].first).bytes(filters[0].second);
+    where = fieldRow("f0", true);
+    first = 1;
+  }
+  for (std::size_t i = first; i < filters.size(); ++i) {
+    const std::string alias = "f" + std::to_string(i + 1);
+    statement.params.text(filters[i].first).bytes(filters[i].second);
+    const std::string on = fieldRow(alias, true);
+    from += " JOIN document_fields " + alias + " ON " + alias + ".path = f0.path AND " + on;
+  }
+  const std::string direction = query.order && query.order->descending ? " DESC" : "";
+  statement.sql = "SELECT d.path, d.data, d.seconds, d.nanos FROM document_fields f0" + from +
+                  " JOIN documents d ON d.path = f0.path WHERE " + where + " ORDER BY f0.key" +
+                  direction + ", f0.path" + direction;
+  return statement;
 }
 
 }  // namespace
@@ -125,6 +197,10 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, std::string
         throw CloudError("invalid-argument",
                          "The document \"" + write.path + "\" would be larger than 1 MiB");
       }
+      last.push_back({"DELETE FROM document_fields WHERE path = $1", PgParams().text(write.path)});
+      if (!after->empty()) {
+        last.push_back(indexFields(write.path, collection, *after));
+      }
       last.push_back(
           {"INSERT INTO documents (path, collection, data, seconds, nanos)"
            " VALUES ($1, $2, $3, $4, $5) ON CONFLICT (path) DO UPDATE SET data = excluded.data,"
@@ -136,6 +212,7 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, std::string
                .integer(commitTime.seconds)
                .integer(commitTime.nanoseconds)});
     } else {
+      last.push_back({"DELETE FROM document_fields WHERE path = $1", PgParams().text(write.path)});
       last.push_back({"DELETE FROM documents WHERE path = $1", PgParams().text(write.path)});
     }
     PgParams logged;
@@ -175,8 +252,9 @@ std::vector<backend::Document> DocumentService::run(PgConnection& db, const Call
                                                     const backend::Query& query) {
   backend::validateCollectionPath(query.collectionPath);
   backend::requireInsideUser(query.collectionPath, caller.uid);
-  auto rows = db.exec("SELECT path, data, seconds, nanos FROM documents WHERE collection = $1",
-                      PgParams().text(query.collectionPath));
+  const PgStatement statement = candidates(query);
+  auto rows = db.exec(statement.sql, statement.params);
+  // The index's keys are cut short for long values: their filters and order are settled here.
   std::vector<backend::Document> documents;
   for (int row = 0; row < rows.rows(); ++row) {
     backend::Document document{rows.text(row, 0), backend::decodeDocument(rows.bytes(row, 1)),
@@ -189,6 +267,30 @@ std::vector<backend::Document> DocumentService::run(PgConnection& db, const Call
     return backend::queryLess(query, a.path, a.data, b.path, b.data);
   });
   return documents;
+}
+
+void DocumentService::indexExisting(PgConnection& db) {
+  db.exec(std::string("SELECT pg_advisory_lock(") + std::to_string(kSchemaLock) + ")");
+  try {
+    const auto unindexed = db.exec(
+        "SELECT EXISTS (SELECT 1 FROM documents) AND NOT EXISTS (SELECT 1 FROM document_fields)");
+    if (unindexed.flag(0, 0)) {
+      auto rows = db.exec("SELECT path, collection, data FROM documents");
+      PgTransaction transaction(db);
+      for (int row = 0; row < rows.rows(); ++row) {
+        const auto data = backend::decodeDocument(rows.bytes(row, 2));
+        if (!data.empty()) {
+          const auto statement = indexFields(rows.text(row, 0), rows.text(row, 1), data);
+          db.exec(statement.sql, statement.params);
+        }
+      }
+      transaction.commit();
+    }
+  } catch (const CloudError&) {
+    db.exec(std::string("SELECT pg_advisory_unlock(") + std::to_string(kSchemaLock) + ")");
+    throw;
+  }
+  db.exec(std::string("SELECT pg_advisory_unlock(") + std::to_string(kSchemaLock) + ")");
 }
 
 std::int64_t DocumentService::latestSeq(PgConnection& db, const std::string& uid) {

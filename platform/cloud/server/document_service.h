@@ -38,6 +38,9 @@ class DocumentService {
                    const std::vector<backend::Write>& writes);
   std::vector<backend::Document> run(PgConnection& db, const Caller& caller,
                                      const backend::Query& query);
+  // Gives the stored documents their field index when the index is new (a database from before
+  // it), under the schema's lock so that processes starting together do it once.
+  void indexExisting(PgConnection& db);
   // The account's latest commit number.
   std::int64_t latestSeq(PgConnection& db, const std::string& uid);
   // Logged changes of the account with a number in (after, upTo], oldest first; with a

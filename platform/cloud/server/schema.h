@@ -4,6 +4,8 @@ namespace jw::cloud::server {
 
 // The service's tables. Created when missing, under an advisory lock so that several processes
 // starting together do not race. Documents are keyed by path and hold the codec-encoded map;
+// document_fields indexes each top-level field of each document by its order key (at most
+// kMaxIndexedKey bytes of it), for the queries ordered by a field or filtered by equality;
 // each account's commits are numbered by accounts.change_seq (taking its row lock serialises the
 // account's commits), and `changes` keeps each commit's document states under that number so that
 // live queries can be fanned out between processes and resumed after a reconnect.
@@ -33,6 +35,14 @@ CREATE TABLE IF NOT EXISTS documents (
   seconds bigint NOT NULL,
   nanos bigint NOT NULL);
 CREATE INDEX IF NOT EXISTS documents_by_collection ON documents (collection, path);
+CREATE TABLE IF NOT EXISTS document_fields (
+  path text COLLATE "C" NOT NULL,
+  collection text COLLATE "C" NOT NULL,
+  field text NOT NULL,
+  key bytea NOT NULL);
+CREATE INDEX IF NOT EXISTS document_fields_by_order
+  ON document_fields (collection, md5(field), key, path);
+CREATE INDEX IF NOT EXISTS document_fields_by_path ON document_fields (path);
 CREATE TABLE IF NOT EXISTS batches (
   uid text NOT NULL,
   batch text NOT NULL,
@@ -52,6 +62,9 @@ CREATE TABLE IF NOT EXISTS changes (
   PRIMARY KEY (uid, seq, ord));
 SELECT pg_advisory_unlock(7243001);
 )sql";
+
+// The advisory lock that schema changes are made under.
+inline constexpr int kSchemaLock = 7243001;
 
 // The channel on which every commit announces "<uid> <seq>".
 inline constexpr const char* kChangeChannel = "jw_changes";

@@ -56,6 +56,7 @@ class Service::Impl {
         acceptor_(io_),
         signals_(io_, SIGTERM, SIGINT) {
     schema_.execScript(kSchema);
+    documents_.indexExisting(schema_);
     // Batch ids need only outlive a client's retries.
     schema_.exec("DELETE FROM batches WHERE at < now() - interval '30 days'");
     schema_.exec("DELETE FROM sign_in_failures WHERE at < now() - interval '1 day'");

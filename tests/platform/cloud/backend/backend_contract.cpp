@@ -154,6 +154,56 @@ TEST_P(BackendContractTest, CommitFillsInServerTimeAndRunsQueriesInOrder) {
   EXPECT_EQ(later.value().documents[0].data, (Map{{"t", "c2"}, {"pin", true}}));
 }
 
+// Order and equality over values of every kind, long texts alike in their first few hundred
+// bytes, and documents that gain, change or lose the queried fields.
+TEST_P(BackendContractTest, QueriesOrderAndFilterValuesOfEveryKind) {
+  Calls calls(subject_->backend());
+  const Session ada = calls.user();
+  const std::string notes = "users/" + ada.account.uid + "/notes";
+  const std::string longText(400, 'x');
+  struct Doc {
+    const char* id;
+    channels::Value k;
+    const char* folder;
+  };
+  const std::vector<Doc> docs = {
+      {"text", "b", "x"},   {"long2", longText + "b", "y"},        {"int", 1, "x"},
+      {"double", 1.0, "y"}, {"null", channels::Value(), "x"},      {"long1", longText + "a", "x"},
+      {"neg", -2.5, "x"},   {"list", channels::List{1, "a"}, "y"}, {"map", Map{{"a", 1}}, "x"},
+      {"yes", true, "y"},
+  };
+  std::vector<Write> writes;
+  for (const auto& doc : docs) {
+    writes.push_back(
+        Write{Write::Kind::set, notes + "/" + doc.id, Map{{"k", doc.k}, {"folder", doc.folder}}});
+  }
+  writes.push_back(Write{Write::Kind::set, notes + "/none", Map{{"folder", "x"}}});
+  ASSERT_TRUE(calls.commit(ada.token, writes).ok());
+  const auto ids = [&](const Query& query) {
+    std::vector<std::string> found;
+    for (const auto& doc : calls.query(ada.token, query)) {
+      found.push_back(doc.path.substr(notes.size() + 1));
+    }
+    return found;
+  };
+  using Ids = std::vector<std::string>;
+  EXPECT_EQ(ids(Query{notes, {}, Query::Order{"k", false}}),
+            (Ids{"null", "yes", "neg", "double", "int", "text", "long1", "long2", "list", "map"}));
+  EXPECT_EQ(ids(Query{notes, {{"folder", "x"}}, Query::Order{"k", true}}),
+            (Ids{"map", "long1", "text", "int", "neg", "null"}));
+  EXPECT_EQ(ids(Query{notes, {{"k", 1}}, std::nullopt}), (Ids{"double", "int"}));
+  EXPECT_EQ(ids(Query{notes, {{"k", longText + "b"}, {"folder", "y"}}, std::nullopt}),
+            (Ids{"long2"}));
+  EXPECT_EQ(ids(Query{notes, {{"folder", "z"}}, Query::Order{"k", false}}), Ids{});
+  ASSERT_TRUE(calls
+                  .commit(ada.token, {Write{Write::Kind::update, notes + "/none", Map{{"k", 0}}},
+                                      Write{Write::Kind::set, notes + "/int", Map{{"folder", "x"}}},
+                                      Write{Write::Kind::remove, notes + "/map", Map{}}})
+                  .ok());
+  EXPECT_EQ(ids(Query{notes, {{"folder", "x"}}, Query::Order{"k", true}}),
+            (Ids{"long1", "text", "none", "neg", "null"}));
+}
+
 TEST_P(BackendContractTest, AFailingBatchLeavesNothingBehind) {
   Calls calls(subject_->backend());
   const Session ada = calls.user();

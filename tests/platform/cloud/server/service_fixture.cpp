@@ -202,7 +202,9 @@ CloudService::CloudService()
 
 void CloudService::reset() {
   sql_->ensureOpen();
-  sql_->exec("TRUNCATE accounts, sessions, sign_in_failures, documents, batches, changes CASCADE");
+  sql_->exec(
+      "TRUNCATE accounts, sessions, sign_in_failures, documents, document_fields, batches, changes "
+      "CASCADE");
 }
 
 remote::RemoteBackendOptions CloudService::clientOptions() const {

@@ -217,6 +217,29 @@ TEST_F(ServiceTest, ABatchSentAgainIsAnsweredFromMemoryAndAppliedOnce) {
   EXPECT_EQ(CloudService::shared().sql().exec("SELECT change_seq FROM accounts").integer(0, 0), 3);
 }
 
+// A database from before the field index: its documents are indexed when the service starts.
+TEST_F(ServiceTest, DocumentsFromBeforeTheFieldIndexAreIndexedAtStart) {
+  auto client = CloudService::shared().connectedClient();
+  const Session ada = user(*client);
+  const std::string notes = "users/" + ada.account.uid + "/notes";
+  ASSERT_TRUE(commit(*client, ada.token,
+                     {Write{Write::Kind::set, notes + "/b", Map{{"k", 2}}},
+                      Write{Write::Kind::set, notes + "/a", Map{{"k", 1}}}})
+                  .ok());
+  auto& service = CloudService::shared().process();
+  service.terminate();
+  CloudService::shared().sql().exec("DELETE FROM document_fields");
+  service.start();
+  client = CloudService::shared().connectedClient();
+  const auto ordered = wait<std::vector<backend::Document>>([&](auto reply) {
+    client->runQuery(ada.token, backend::Query{notes, {}, backend::Query::Order{"k", true}}, reply);
+  });
+  ASSERT_TRUE(ordered.ok());
+  ASSERT_EQ(ordered.value().size(), 2u);
+  EXPECT_EQ(ordered.value()[0].path, notes + "/b");
+  EXPECT_EQ(ordered.value()[1].path, notes + "/a");
+}
+
 TEST_F(ServiceTest, ExpiredSessionsAreRefused) {
   auto client = CloudService::shared().connectedClient();
   const Session ada = user(*client);
