@@ -1,8 +1,10 @@
 #include "platform/cloud/server/change_listener.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/cloud/backend/cloud_error.h"
@@ -12,12 +14,18 @@
 #include "platform/cloud/server/schema.h"
 
 namespace jw::cloud::server {
+namespace {
+
+constexpr std::int64_t kNewest = std::numeric_limits<std::int64_t>::max();
+
+}  // namespace
 
 ChangeListener::ChangeListener(std::string conninfo, DocumentService& documents,
                                OnChanges onChanges)
     : conninfo_(std::move(conninfo)), documents_(documents), onChanges_(std::move(onChanges)) {
   int fds[2];
-  if (pipe(fds) != 0) {
+  // Non-blocking both ways: a full pipe already holds a wake, and follow() must not wait.
+  if (pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) {
     throw backend::CloudError("internal", "No pipe for the change listener");
   }
   wakeRead_ = fds[0];
@@ -35,16 +43,22 @@ void ChangeListener::stop() {
   if (stopping_.exchange(true)) {
     return;
   }
-  const char byte = 0;
-  (void)!write(wakeWrite_, &byte, 1);
+  wake();
   if (thread_.joinable()) {
     thread_.join();
   }
 }
 
-void ChangeListener::follow(const std::string& uid) {
-  std::lock_guard lock(mutex_);
-  ++followers_[uid];
+void ChangeListener::follow(const std::string& uid, std::int64_t after) {
+  {
+    std::lock_guard lock(mutex_);
+    ++followers_[uid];
+    const auto [asked, added] = requested_.try_emplace(uid, after);
+    if (!added) {
+      asked->second = std::min(asked->second, after);
+    }
+  }
+  wake();
 }
 
 void ChangeListener::unfollow(const std::string& uid) {
@@ -52,12 +66,24 @@ void ChangeListener::unfollow(const std::string& uid) {
   const auto found = followers_.find(uid);
   if (found != followers_.end() && --found->second <= 0) {
     followers_.erase(found);
+    requested_.erase(uid);
   }
 }
 
 bool ChangeListener::followed(const std::string& uid) {
   std::lock_guard lock(mutex_);
   return followers_.contains(uid);
+}
+
+void ChangeListener::wake() {
+  const char byte = 0;
+  (void)!write(wakeWrite_, &byte, 1);
+}
+
+void ChangeListener::drainWakes() {
+  char bytes[64];
+  while (read(wakeRead_, bytes, sizeof bytes) > 0) {
+  }
 }
 
 void ChangeListener::run() {
@@ -73,6 +99,7 @@ void ChangeListener::run() {
       logLine(LogLevel::warning, "change listener: " + error.message());
       pollfd wake{wakeRead_, POLLIN, 0};
       poll(&wake, 1, backoffMs);
+      drainWakes();  // follows wait for the connection; they are taken once it is made
       backoffMs = std::min(backoffMs * 2, 5000);
     }
   }
@@ -84,8 +111,7 @@ void ChangeListener::catchUp(PgConnection& db) {
       it = delivered_.erase(it);
       continue;
     }
-    auto changes =
-        documents_.changes(db, it->first, it->second, std::numeric_limits<std::int64_t>::max());
+    auto changes = documents_.changes(db, it->first, it->second, kNewest);
     if (!changes.empty()) {
       it->second = changes.back().seq;
       onChanges_(it->first, std::move(changes));
@@ -96,6 +122,8 @@ void ChangeListener::catchUp(PgConnection& db) {
 
 void ChangeListener::listen(PgConnection& db) {
   while (!stopping_) {
+    drainWakes();
+    startFollowing(db);
     // Notifications that came in during the last round's queries are already read off the
     // socket: take them before waiting on it again.
     const auto payloads = db.takeNotifications();
@@ -117,13 +145,38 @@ void ChangeListener::listen(PgConnection& db) {
   }
 }
 
+void ChangeListener::startFollowing(PgConnection& db) {
+  std::map<std::string, std::int64_t> asked;
+  {
+    std::lock_guard lock(mutex_);
+    asked.swap(requested_);
+  }
+  for (const auto& [uid, after] : asked) {
+    const auto [position, added] = delivered_.try_emplace(uid, after);
+    if (!added && position->second <= after) {
+      continue;  // heard from there on already
+    }
+    // Set before reading, so that a connection lost meanwhile catches up from here.
+    position->second = after;
+    auto changes = documents_.changes(db, uid, after, kNewest);
+    if (!changes.empty()) {
+      position->second = changes.back().seq;
+      onChanges_(uid, std::move(changes));
+    }
+  }
+}
+
 void ChangeListener::deliver(PgConnection& db, const std::string& uid,
                              std::vector<ChangeNotice>& notices) {
   if (!followed(uid)) {
     delivered_.erase(uid);
     return;
   }
-  std::int64_t& done = delivered_.try_emplace(uid, notices.front().seq - 1).first->second;
+  const auto position = delivered_.find(uid);
+  if (position == delivered_.end()) {
+    return;  // followed since this round began: its follow reads these from the change log
+  }
+  std::int64_t& done = position->second;
   std::vector<LoggedChange> changes;
   for (auto& notice : notices) {
     if (notice.seq <= done) {

@@ -19,8 +19,9 @@ struct ChangeNotice;
 
 // Hears every commit of every server process (PostgreSQL's LISTEN/NOTIFY) and, for the accounts
 // this process has live queries of, hands the commits' changes on, in commit order per account:
-// from the notices themselves when they carry them, else from the change log. Runs a thread of its
-// own; onChanges is called there.
+// from the notices themselves when they carry them, else from the change log. Commits it could
+// not hear (before it first reached the database, while it reconnects, or before it was told of
+// a follower) it reads from the change log. Runs a thread of its own; onChanges is called there.
 class ChangeListener {
  public:
   using OnChanges = std::function<void(const std::string& uid, std::vector<LoggedChange>)>;
@@ -30,28 +31,35 @@ class ChangeListener {
   ChangeListener(const ChangeListener&) = delete;
   ChangeListener& operator=(const ChangeListener&) = delete;
 
-  // Thread-safe: whether the accounts' changes are wanted here. Counted: each follow needs one
-  // unfollow.
-  void follow(const std::string& uid);
+  // Thread-safe and non-blocking: every commit of the account numbered after `after` is handed
+  // on, none skipped, until as many unfollow calls as follow calls were made. A commit may be
+  // handed on more than once (to a follower from an earlier number).
+  void follow(const std::string& uid, std::int64_t after);
   void unfollow(const std::string& uid);
   // Joins the thread; no call of onChanges follows.
   void stop();
 
  private:
   void run();
-  // The commits of every account still followed that were made while the listener was away.
+  // Everything after the positions held, once LISTEN is in force: what came while away.
   void catchUp(PgConnection& db);
   void listen(PgConnection& db);
+  // The follows asked for since the last round, read from the change log as far as needed.
+  void startFollowing(PgConnection& db);
   // One round's notices of one account, oldest first.
   void deliver(PgConnection& db, const std::string& uid, std::vector<ChangeNotice>& notices);
   bool followed(const std::string& uid);
+  void wake();
+  void drainWakes();
 
   std::string conninfo_;
   DocumentService& documents_;
   OnChanges onChanges_;
   std::mutex mutex_;
   std::map<std::string, int> followers_;
-  std::map<std::string, std::int64_t> delivered_;  // the listener thread's own
+  std::map<std::string, std::int64_t> requested_;  // uid -> the earliest position asked for
+  // The listener thread's own: per account, the newest commit handed on.
+  std::map<std::string, std::int64_t> delivered_;
   std::atomic<bool> stopping_{false};
   int wakeRead_ = -1;
   int wakeWrite_ = -1;

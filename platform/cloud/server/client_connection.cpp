@@ -205,7 +205,8 @@ void ClientConnection::startWatch(std::int64_t id, const Map& request) {
       self->send(errorReplyOf(id, failure));
     });
   };
-  // Authenticate, register (so that no later commit is missed), then read where to start.
+  // Authenticate, register (so that an unwatch meanwhile is honoured), read where to start, then
+  // follow from there.
   context_.pool.post(worker_, [self = shared_from_this(), id, watchId, token, collection, after,
                                fail](PgConnection& db) {
     try {
@@ -224,10 +225,12 @@ void ClientConnection::startWatch(std::int64_t id, const Map& request) {
                                          : std::vector<LoggedChange>{};
             logLine(LogLevel::info, "watch uid=" + caller.uid + " ok" +
                                         (after ? " resumed=" + std::to_string(replay.size()) : ""));
+            // The reply's number says the client has heard everything up to it: only after
+            // the replay, lest a connection lost in between skip the replay on resuming.
             net::post(self->stream_.get_executor(),
-                      [self, id, watchId, latest, start, replay = std::move(replay)] {
+                      [self, id, watchId, latest, replay = std::move(replay)] {
+                        self->context_.fanout.activate(self.get(), watchId, replay, latest);
                         self->send(replyOf(id, Map{{"seq", latest}}));
-                        self->context_.fanout.activate(self.get(), watchId, start, replay);
                       });
           } catch (const CloudError& failure) {
             fail(self, id, watchId, failure);

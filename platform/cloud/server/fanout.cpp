@@ -1,5 +1,6 @@
 #include "platform/cloud/server/fanout.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/cloud/backend/paths.h"
@@ -16,22 +17,21 @@ void Fanout::add(const std::shared_ptr<ClientConnection>& connection, std::int64
   if (const auto found = watches_.find(key); found != watches_.end()) {
     erase(found);  // a watch id used again replaces the watch
   }
-  listener_.follow(uid);
   byUid_[uid].insert(key);
-  watches_[key] = Watch{connection, std::move(uid), std::move(collection), sessionId, 0, false, {}};
+  watches_[key] = Watch{connection, std::move(uid), std::move(collection), sessionId, 0, false};
 }
 
 void Fanout::activate(const ClientConnection* connection, std::int64_t watchId,
-                      std::int64_t startSeq, const std::vector<LoggedChange>& replay) {
+                      const std::vector<LoggedChange>& replay, std::int64_t upTo) {
   const auto found = watches_.find(Key{connection, watchId});
-  if (found == watches_.end()) {
+  if (found == watches_.end() || found->second.active) {
     return;
   }
   Watch& watch = found->second;
-  watch.seq = startSeq;
-  watch.active = true;
   push(watchId, watch, replay);
-  push(watchId, watch, std::exchange(watch.waiting, {}));
+  watch.seq = std::max(watch.seq, upTo);
+  watch.active = true;
+  listener_.follow(watch.uid, upTo);
 }
 
 void Fanout::remove(const ClientConnection* connection, std::int64_t watchId) {
@@ -49,7 +49,9 @@ void Fanout::removeAll(const ClientConnection* connection) {
 
 void Fanout::erase(std::map<Key, Watch>::iterator found) {
   const std::string& uid = found->second.uid;
-  listener_.unfollow(uid);
+  if (found->second.active) {
+    listener_.unfollow(uid);
+  }
   if (auto keys = byUid_.find(uid); keys != byUid_.end()) {
     keys->second.erase(found->first);
     if (keys->second.empty()) {
@@ -66,10 +68,8 @@ void Fanout::deliver(const std::string& uid, const std::vector<LoggedChange>& ch
   }
   for (const Key& key : keys->second) {
     Watch& watch = watches_.at(key);
-    if (watch.active) {
+    if (watch.active) {  // one not yet active reads these as its starting point or replay
       push(key.second, watch, changes);
-    } else {
-      watch.waiting.insert(watch.waiting.end(), changes.begin(), changes.end());
     }
   }
 }

@@ -18,17 +18,18 @@ struct Counters;
 
 // The live queries of this process's clients, and the pushes of each commit to them. Lives on
 // the network thread and is only called there. A watch is added before its starting point is
-// known; changes that arrive meanwhile wait until activate() sets it, so that between the
-// replay and the live changes none is lost or sent twice.
+// read, so that removing it meanwhile is honoured, and is followed from activate() on: the
+// change listener hands on every commit after that point, and pushes skip what a watch has
+// had, so that between the replay and the live changes none is lost or sent twice.
 class Fanout {
  public:
   Fanout(ChangeListener& listener, Counters& counters) : listener_(listener), counters_(counters) {}
 
   void add(const std::shared_ptr<ClientConnection>& connection, std::int64_t watchId,
            std::string uid, std::string collection, std::int64_t sessionId);
-  // Pushes `replay`, then every change after `startSeq` that arrived since add().
-  void activate(const ClientConnection* connection, std::int64_t watchId, std::int64_t startSeq,
-                const std::vector<LoggedChange>& replay);
+  // Pushes `replay`, then live every commit numbered after `upTo`.
+  void activate(const ClientConnection* connection, std::int64_t watchId,
+                const std::vector<LoggedChange>& replay, std::int64_t upTo);
   void remove(const ClientConnection* connection, std::int64_t watchId);
   void removeAll(const ClientConnection* connection);
   // Changes of one account, oldest first, as the change listener read them.
@@ -41,8 +42,7 @@ class Fanout {
     std::string collection;
     std::int64_t sessionId = 0;
     std::int64_t seq = 0;  // the newest commit considered
-    bool active = false;
-    std::vector<LoggedChange> waiting;
+    bool active = false;   // followed
   };
   using Key = std::pair<const ClientConnection*, std::int64_t>;
 

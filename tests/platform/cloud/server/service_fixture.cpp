@@ -78,8 +78,8 @@ PostgresCluster::~PostgresCluster() {
   (void)!std::system(command.c_str());
 }
 
-std::string PostgresCluster::conninfo() const {
-  return "host=" + folder_.path().string() + " user=postgres dbname=postgres";
+std::string PostgresCluster::conninfo(const std::string& user) const {
+  return "host=" + folder_.path().string() + " user=" + user + " dbname=postgres";
 }
 
 TestAuthority::TestAuthority(const std::filesystem::path& folder)

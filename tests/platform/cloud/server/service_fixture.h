@@ -27,7 +27,8 @@ class PostgresCluster {
   PostgresCluster(const PostgresCluster&) = delete;
   PostgresCluster& operator=(const PostgresCluster&) = delete;
 
-  std::string conninfo() const;
+  // As the database user `user`.
+  std::string conninfo(const std::string& user = "postgres") const;
 
  private:
   TempFolder folder_;
@@ -76,6 +77,7 @@ class CloudService {
 
   ServiceProcess& process() { return *process_; }
   server::PgConnection& sql() { return *sql_; }
+  std::string conninfo(const std::string& user) const { return cluster_->conninfo(user); }
   void reset();
   remote::RemoteBackendOptions clientOptions() const;
   // A remote backend that has connected (fails the test after a while otherwise).
