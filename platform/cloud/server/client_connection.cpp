@@ -165,6 +165,7 @@ void ClientConnection::dispatch(const Map& request) {
   } else if (op->asString() == "unwatch") {
     const Value* watch = request.find("watch");
     if (watch != nullptr && watch->isInt()) {
+      startingWatches_.erase(watch->asInt());
       context_.fanout.remove(this, watch->asInt());
     }
     send(replyOf(id->asInt(), Value()));
@@ -196,51 +197,54 @@ void ClientConnection::startWatch(std::int64_t id, const Map& request) {
     return;
   }
   ++context_.counters.requests;
-  auto fail = [](const std::shared_ptr<ClientConnection>& self, std::int64_t id,
-                 std::int64_t watchId, const CloudError& failure) {
-    ++self->context_.counters.failedRequests;
-    logLine(LogLevel::info, "watch " + failure.code());
-    net::post(self->stream_.get_executor(), [self, id, watchId, failure] {
-      self->context_.fanout.remove(self.get(), watchId);
-      self->send(errorReplyOf(id, failure));
-    });
-  };
-  // Authenticate, register (so that an unwatch meanwhile is honoured), read where to start, then
-  // follow from there.
-  context_.pool.post(worker_, [self = shared_from_this(), id, watchId, token, collection, after,
-                               fail](PgConnection& db) {
+  const std::uint64_t ticket = ++watchStarts_;
+  startingWatches_[watchId] = ticket;
+  // The starting point is read in the same task as the authentication: the client's later
+  // requests (the query that fills the watched view first of all) run after it on this worker,
+  // so none of them reads a commit that the watch would begin after.
+  context_.pool.post(worker_, [self = shared_from_this(), id, watchId, ticket, token, collection,
+                               after](PgConnection& db) {
     try {
       const Caller caller = self->context_.accounts.authenticate(db, token);
       backend::validateCollectionPath(collection);
       backend::requireInsideUser(collection, caller.uid);
-      net::post(self->stream_.get_executor(), [self, id, watchId, caller, collection, after, fail] {
-        self->context_.fanout.add(self, watchId, caller.uid, collection, caller.sessionId);
-        self->context_.pool.post(self->worker_, [self, id, watchId, caller, collection, after,
-                                                 fail](PgConnection& db) {
-          try {
-            const std::int64_t latest = self->context_.documents.latestSeq(db, caller.uid);
-            const std::int64_t start = after ? std::min(*after, latest) : latest;
-            auto replay = start < latest ? self->context_.documents.changes(db, caller.uid, start,
-                                                                            latest, collection)
-                                         : std::vector<LoggedChange>{};
-            logLine(LogLevel::info, "watch uid=" + caller.uid + " ok" +
-                                        (after ? " resumed=" + std::to_string(replay.size()) : ""));
-            // The reply's number says the client has heard everything up to it: only after
-            // the replay, lest a connection lost in between skip the replay on resuming.
-            net::post(self->stream_.get_executor(),
-                      [self, id, watchId, latest, replay = std::move(replay)] {
-                        self->context_.fanout.activate(self.get(), watchId, replay, latest);
-                        self->send(replyOf(id, Map{{"seq", latest}}));
-                      });
-          } catch (const CloudError& failure) {
-            fail(self, id, watchId, failure);
-          }
-        });
+      const std::int64_t latest = self->context_.documents.latestSeq(db, caller.uid);
+      const std::int64_t start = after ? std::min(*after, latest) : latest;
+      auto replay = start < latest ? self->context_.documents.changes(db, caller.uid, start, latest,
+                                                                      collection)
+                                   : std::vector<LoggedChange>{};
+      logLine(LogLevel::info, "watch uid=" + caller.uid + " ok" +
+                                  (after ? " resumed=" + std::to_string(replay.size()) : ""));
+      net::post(self->stream_.get_executor(), [self, id, watchId, ticket, caller, collection,
+                                               latest, replay = std::move(replay)] {
+        // Unless unwatched, started again or closed meanwhile. The reply's number tells the
+        // client it has heard everything up to it: it follows the replay, lest a connection
+        // lost in between skip the replay on resuming.
+        if (self->finishStart(watchId, ticket) && self->open_) {
+          self->context_.fanout.add(self, watchId, caller, collection, replay, latest);
+        }
+        self->send(replyOf(id, Map{{"seq", latest}}));
       });
     } catch (const CloudError& failure) {
-      fail(self, id, watchId, failure);
+      ++self->context_.counters.failedRequests;
+      logLine(LogLevel::info, "watch " + failure.code());
+      net::post(self->stream_.get_executor(), [self, id, watchId, ticket, failure] {
+        if (self->finishStart(watchId, ticket)) {
+          self->context_.fanout.remove(self.get(), watchId);
+        }
+        self->send(errorReplyOf(id, failure));
+      });
     }
   });
+}
+
+bool ClientConnection::finishStart(std::int64_t watchId, std::uint64_t ticket) {
+  const auto found = startingWatches_.find(watchId);
+  if (found == startingWatches_.end() || found->second != ticket) {
+    return false;
+  }
+  startingWatches_.erase(found);
+  return true;
 }
 
 void ClientConnection::refuse(std::int64_t id, const std::string& code, const std::string& message,

@@ -8,6 +8,7 @@
 #include <boost/beast/websocket.hpp>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   void onMessage(boost::beast::error_code error, std::size_t bytes);
   void dispatch(const channels::Map& request);
   void startWatch(std::int64_t id, const channels::Map& request);
+  // Whether the start `ticket` of the watch is still the one wanted; it is over from then on.
+  bool finishStart(std::int64_t watchId, std::uint64_t ticket);
   void refuse(std::int64_t id, const std::string& code, const std::string& message, bool fatal);
   void writeNext();
   void closeAfterWrites(boost::beast::websocket::close_code code);
@@ -56,6 +59,9 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool open_ = false;
   bool closing_ = false;
   std::optional<boost::beast::websocket::close_code> closeWhenSent_;
+  // Watch id -> the ticket of its start under way, if any; an unwatch withdraws it.
+  std::map<std::int64_t, std::uint64_t> startingWatches_;
+  std::uint64_t watchStarts_ = 0;
 };
 
 }  // namespace jw::cloud::server

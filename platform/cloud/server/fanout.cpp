@@ -12,26 +12,18 @@
 namespace jw::cloud::server {
 
 void Fanout::add(const std::shared_ptr<ClientConnection>& connection, std::int64_t watchId,
-                 std::string uid, std::string collection, std::int64_t sessionId) {
+                 const Caller& caller, std::string collection,
+                 const std::vector<LoggedChange>& replay, std::int64_t upTo) {
   const Key key{connection.get(), watchId};
   if (const auto found = watches_.find(key); found != watches_.end()) {
     erase(found);  // a watch id used again replaces the watch
   }
-  byUid_[uid].insert(key);
-  watches_[key] = Watch{connection, std::move(uid), std::move(collection), sessionId, 0, false};
-}
-
-void Fanout::activate(const ClientConnection* connection, std::int64_t watchId,
-                      const std::vector<LoggedChange>& replay, std::int64_t upTo) {
-  const auto found = watches_.find(Key{connection, watchId});
-  if (found == watches_.end() || found->second.active) {
-    return;
-  }
-  Watch& watch = found->second;
+  byUid_[caller.uid].insert(key);
+  Watch& watch = watches_[key] =
+      Watch{connection, caller.uid, std::move(collection), caller.sessionId, 0};
   push(watchId, watch, replay);
   watch.seq = std::max(watch.seq, upTo);
-  watch.active = true;
-  listener_.follow(watch.uid, upTo);
+  listener_.follow(caller.uid, upTo);
 }
 
 void Fanout::remove(const ClientConnection* connection, std::int64_t watchId) {
@@ -49,9 +41,7 @@ void Fanout::removeAll(const ClientConnection* connection) {
 
 void Fanout::erase(std::map<Key, Watch>::iterator found) {
   const std::string& uid = found->second.uid;
-  if (found->second.active) {
-    listener_.unfollow(uid);
-  }
+  listener_.unfollow(uid);
   if (auto keys = byUid_.find(uid); keys != byUid_.end()) {
     keys->second.erase(found->first);
     if (keys->second.empty()) {
@@ -67,10 +57,7 @@ void Fanout::deliver(const std::string& uid, const std::vector<LoggedChange>& ch
     return;
   }
   for (const Key& key : keys->second) {
-    Watch& watch = watches_.at(key);
-    if (watch.active) {  // one not yet active reads these as its starting point or replay
-      push(key.second, watch, changes);
-    }
+    push(key.second, watches_.at(key), changes);
   }
 }
 

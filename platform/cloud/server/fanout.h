@@ -17,19 +17,18 @@ class ClientConnection;
 struct Counters;
 
 // The live queries of this process's clients, and the pushes of each commit to them. Lives on
-// the network thread and is only called there. A watch is added before its starting point is
-// read, so that removing it meanwhile is honoured, and is followed from activate() on: the
-// change listener hands on every commit after that point, and pushes skip what a watch has
-// had, so that between the replay and the live changes none is lost or sent twice.
+// the network thread and is only called there. A watch is followed from its starting point on:
+// the change listener hands on every commit after it, and pushes skip what a watch has had, so
+// that between the replay and the live changes none is lost or sent twice.
 class Fanout {
  public:
   Fanout(ChangeListener& listener, Counters& counters) : listener_(listener), counters_(counters) {}
 
+  // Starts a watch, in place of one of the same id: pushes `replay`, then live every commit of
+  // another session numbered after `upTo`.
   void add(const std::shared_ptr<ClientConnection>& connection, std::int64_t watchId,
-           std::string uid, std::string collection, std::int64_t sessionId);
-  // Pushes `replay`, then live every commit numbered after `upTo`.
-  void activate(const ClientConnection* connection, std::int64_t watchId,
-                const std::vector<LoggedChange>& replay, std::int64_t upTo);
+           const Caller& caller, std::string collection, const std::vector<LoggedChange>& replay,
+           std::int64_t upTo);
   void remove(const ClientConnection* connection, std::int64_t watchId);
   void removeAll(const ClientConnection* connection);
   // Changes of one account, oldest first, as the change listener read them.
@@ -42,7 +41,6 @@ class Fanout {
     std::string collection;
     std::int64_t sessionId = 0;
     std::int64_t seq = 0;  // the newest commit considered
-    bool active = false;   // followed
   };
   using Key = std::pair<const ClientConnection*, std::int64_t>;
 
