@@ -151,7 +151,7 @@ class TextFieldState final : public State<TextField>, public TextInputClient {
       userEdit([&] { editor_->perform(*action); });
       return KeyResult::handled;
     }
-    return editing_keys::typesCharacter(event) ? KeyResult::handled : KeyResult::ignored;
+    return editing_keys::typesCharacter(event) ? KeyResult::typing : KeyResult::ignored;
   }
 
   void submit() {

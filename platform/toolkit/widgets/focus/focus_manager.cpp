@@ -166,8 +166,10 @@ void FocusManager::moveTo(std::vector<FocusNode*> before, FocusNode* node) {
 
 KeyResult FocusManager::dispatchKey(const KeyEvent& event) {
   for (FocusNode* n = primary_; n != nullptr; n = n->parent_) {
-    if (n->onKey && n->onKey(event) == KeyResult::handled) {
-      return KeyResult::handled;
+    if (n->onKey) {
+      if (const KeyResult result = n->onKey(event); result != KeyResult::ignored) {
+        return result;
+      }
     }
   }
   const std::uint32_t others = kControl | kAlt | kMeta;

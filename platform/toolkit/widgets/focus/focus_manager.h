@@ -30,7 +30,8 @@ class FocusManager final : public ChangeNotifier {
   // enclosing scope.
   void detach(FocusNode& node);
 
-  // Offers a key to the primary focus, then to each node around it, until one handles it.
+  // Offers a key to the primary focus, then to each node around it, until one does not ignore
+  // it; gives what that one did.
   KeyResult dispatchKey(const KeyEvent& event);
   // Moves the focus to the next or previous node of the primary focus's scope in reading order
   // (top to bottom, then left to right), wrapping around; false when there is none to move to.

@@ -13,7 +13,8 @@ class Keyboard {
   FocusManager& focus() { return focus_; }
   TextInput& textInput() { return textInput_; }
 
-  // True when a control handled the key.
+  // True when a control handled the key; false also for a key whose character a field waits for,
+  // so that the window delivers it.
   bool handleKey(const KeyEvent& event) { return focus_.dispatchKey(event) == KeyResult::handled; }
   void characters(std::string_view text) { textInput_.characters(text); }
   void composition(std::string_view text, std::size_t cursor) {

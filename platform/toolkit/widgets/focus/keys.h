@@ -42,7 +42,9 @@ inline bool isPress(const KeyEvent& event) {
   return event.action != KeyAction::up;
 }
 
-// What a key handler did with a key: took it, or left it to the handlers around it.
-enum class KeyResult : std::uint8_t { handled, ignored };
+// What a key handler did with a key: took it; or left it to the handlers around it; or kept it
+// from them because the character it types is the handler's, still to come as text (the window
+// then goes on to deliver that character, which it drops after a key that was handled).
+enum class KeyResult : std::uint8_t { handled, ignored, typing };
 
 }  // namespace jw::ui

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolkit/widgets/app_binding.h"
 #include "platform/toolkit/widgets/editing/text_field.h"
 #include "platform/toolkit/widgets/focus/focus.h"
 #include "platform/toolkit/widgets/focus/shortcuts.h"
@@ -100,9 +101,21 @@ TEST(FocusWidgets, ShortcutsFireUnlessTheFocusedFieldTakesTheKey) {
   screen.tap(Finder::key("field"));
   ASSERT_TRUE(fieldFocus.hasPrimaryFocus());
   fired.clear();
-  press(screen, keys::letter('q'));  // types, so it is the field's
+  // Whether the window hears that the key was handled: after a handled key it drops the
+  // character the key would type.
+  const auto handled = [](std::uint32_t key, std::uint32_t modifiers) {
+    const JwKeyEvent down{
+        JW_KEY_EVENT_VERSION, sizeof(JwKeyEvent), JW_KEY_EVENT_DOWN, key, 0, modifiers, 0};
+    const bool result = AppBinding::instance().keyEvent(down);
+    JwKeyEvent up = down;
+    up.kind = JW_KEY_EVENT_UP;
+    AppBinding::instance().keyEvent(up);
+    return result;
+  };
+  EXPECT_FALSE(handled(keys::letter('q'), 0)) << "the field waits for the character it types";
   type(screen, "q");
-  press(screen, keys::letter('a'), kControl);  // selects all in the field
+  EXPECT_TRUE(handled(keys::letter('a'), kControl));  // selects all in the field
+  screen.pump();
   press(screen, keys::letter('n'), kControl);  // not an editing key: goes on to the shortcuts
   EXPECT_EQ(fired, std::vector<std::string>{"new"});
   EXPECT_EQ(text.selection(), (TextSelection{0, 1}));
