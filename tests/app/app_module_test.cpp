@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "jotwell_app.h"
 #include "platform/async/errors.h"
 #include "platform/cloud/backend/embedded_backend.h"
 #include "platform/cloud/client/auth.h"
@@ -20,10 +21,11 @@
 #include "platform/engine/abi/jw_engine_abi.h"
 #include "platform/engine/headless/headless_engine.h"
 #include "platform/os/preferences_store.h"
+#include "platform/toolkit/widgets/app_binding.h"
 #include "screens/home_screen.h"
 #include "screens/login_screen.h"
 #include "tests/platform/os/support/protector_fixture.h"
-#include "tests/support/screen_tester.h"
+#include "tests/support/finder.h"
 
 extern "C" JwResult jw_app_main(const JwEngineApi* engine, JwAppCallbacks* callbacks);
 
@@ -31,7 +33,6 @@ namespace jotwell {
 namespace {
 
 using jw::ui::testing::Finder;
-using jw::ui::testing::ScreenTester;
 
 // The native side of a host: the SDK over an embedded backend in a folder of its own, and the
 // three plugins answering on the engine's native side. Made before the engine's loop first runs,
@@ -71,20 +72,9 @@ class NativeCloud {
   std::unique_ptr<jw::cloud::plugins::DatabasePlugin> database_;
 };
 
-// Runs `step` until `done` holds: the SDK's threads answer in real time. False after 20 s.
-bool waitFor(const std::function<void()>& step, const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    step();
-    if (done()) {
-      return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return false;
-}
-
-// A fresh profile: preferences and remembered credentials in a folder of the test's own.
+// A fresh profile (preferences and remembered credentials in a folder of the test's own) and the
+// headless engine, whose loop and frames the test runs while the SDK's threads answer in real
+// time.
 class AppModuleTest : public ::testing::Test {
  protected:
   AppModuleTest() {
@@ -93,103 +83,93 @@ class AppModuleTest : public ::testing::Test {
 #endif
     jw::os::PreferencesStore::resetInstance();
   }
-
-  jw::os::testing::TemporaryFolder profile;
-};
-
-class AppEntryTest : public AppModuleTest {
- protected:
-  ~AppEntryTest() override {
-    screen.engine().stopApp();
+  ~AppModuleTest() override {
+    engine.stopApp();
     native.reset();
   }
-  bool waitFor(const std::function<bool()>& done) {
-    return jotwell::waitFor([&] { screen.pump(); }, done);
+
+  void withNativeCloud() {
+    native = std::make_unique<NativeCloud>(engine, profile.path());
   }
-
-  ScreenTester screen{{.width = 1280, .height = 720, .entry = &jw_app_main}};
-  std::unique_ptr<NativeCloud> native;
-};
-
-TEST_F(AppEntryTest, StartsOnTheLoginPageReachesHomeAfterSignInAndStopsCleanly) {
-  native = std::make_unique<NativeCloud>(screen.engine(), profile.path());
-  ASSERT_TRUE(waitFor([&] { return screen.exists(Finder::type<LoginScreen>()); }));
-  EXPECT_TRUE(screen.exists(Finder::text("Sign in")));
-  EXPECT_TRUE(jw::cloud::CloudApp::isInitialized());
-
-  auto created = jw::cloud::Auth::instance().createUserWithEmailAndPassword("ada@example.com",
-                                                                            "correct horse");
-  ASSERT_TRUE(waitFor([&] { return screen.exists(Finder::type<HomeScreen>()); }));
-  EXPECT_TRUE(created.isDone());
-
-  screen.engine().requestClose();
-  screen.settle();
-  EXPECT_TRUE(screen.engine().windowClosed());
-  screen.engine().stopApp();
-  EXPECT_FALSE(jw::cloud::CloudApp::isInitialized()) << "the run's cloud clients end with it";
-}
-
-TEST_F(AppEntryTest, AStartThatFailsIsReportedAndShowsItsFailureSoTheWindowAppears) {
-  // No plugins on the native side: the cloud's initialisation is not answered. The screen
-  // harness hands on what reaches the handler for uncaught errors.
-  std::string reported;
-  ASSERT_TRUE(jotwell::waitFor(
-      [&] {
-        try {
-          screen.pump();
-        } catch (...) {
-          reported = jw::async::errorText(std::current_exception());
-        }
-      },
-      [&] { return !reported.empty(); }));
-  EXPECT_NE(reported.find("jotwell.cloud/core"), std::string::npos) << reported;
-  screen.settle();
-  EXPECT_TRUE(screen.exists(Finder::text(reported))) << screen.describeScreen();
-  EXPECT_FALSE(screen.exists(Finder::type<LoginScreen>()));
-  EXPECT_GT(screen.engine().framesDrawn(), 0);
-}
-
-#ifdef JW_APP_MODULE_PATH
-// The module file itself, loaded as the host's engine loads it.
-class AppModuleFileTest : public AppModuleTest {
- protected:
-  static jw::engine::HeadlessOptions options() {
+  // Runs the loop and the frames until `done` holds; false after 20 s.
+  bool runUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      engine.runLoop().runUntilIdle();
+      engine.pumpFrame();
+      if (done()) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  // Whether the application linked into this test shows what `finder` finds.
+  static bool shows(const Finder& finder) {
+    const std::function<bool(jw::ui::Element&)> found = [&](jw::ui::Element& e) {
+      bool inside = finder.matches(e);
+      e.forEachChild([&](jw::ui::Element& child) { inside = inside || found(child); });
+      return inside;
+    };
+    jw::ui::Element* root = jw::ui::AppBinding::instance().view().rootElement();
+    return root != nullptr && found(*root);
+  }
+  static jw::engine::HeadlessOptions window() {
     jw::engine::HeadlessOptions options;
     options.dataFolder = JW_SCREEN_DATA_DIR;
     return options;
   }
 
-  jw::engine::HeadlessEngine engine{options()};
+  jw::os::testing::TemporaryFolder profile;
+  jw::engine::HeadlessEngine engine{window()};
+  std::unique_ptr<NativeCloud> native;
 };
 
-TEST_F(AppModuleFileTest, TheModuleDrawsItsWindowAndClosesWhenAsked) {
-  NativeCloud native(engine, profile.path());
-  engine.runModule(JW_APP_MODULE_PATH);
-  ASSERT_TRUE(waitFor(
-      [&] {
-        engine.runLoop().runUntilIdle();
-        engine.pumpFrame();
-      },
-      [&] { return engine.framesDrawn() > 0; }));
+TEST_F(AppModuleTest, StartsOnTheLoginPageReachesHomeAfterSignInAndStopsCleanly) {
+  engine.runApp(&jw_app_main);
+  withNativeCloud();
+  ASSERT_TRUE(runUntil([] { return shows(Finder::type<LoginScreen>()); }));
+  EXPECT_TRUE(shows(Finder::text("Sign in")));
+  EXPECT_TRUE(jw::cloud::CloudApp::isInitialized());
+
+  auto created = jw::cloud::Auth::instance().createUserWithEmailAndPassword("ada@example.com",
+                                                                            "correct horse");
+  ASSERT_TRUE(runUntil([] { return shows(Finder::type<HomeScreen>()); }));
+  EXPECT_TRUE(created.isDone());
+  EXPECT_FALSE(shows(Finder::type<LoginScreen>()));
+
   engine.requestClose();
-  ASSERT_TRUE(
-      waitFor([&] { engine.runLoop().runUntilIdle(); }, [&] { return engine.windowClosed(); }));
+  ASSERT_TRUE(runUntil([&] { return engine.windowClosed(); }));
   engine.stopApp();
+  EXPECT_FALSE(jw::cloud::CloudApp::isInitialized()) << "the run's cloud clients end with it";
 }
 
-TEST_F(AppModuleFileTest, AFailedStartGoesToStandardErrorAndStillDrawsTheWindow) {
+TEST_F(AppModuleTest, AStartThatFailsGoesToStandardErrorAndShowsItsFailureSoTheWindowAppears) {
+  // No plugins on the native side: the cloud's initialisation is not answered.
   ::testing::internal::CaptureStderr();
-  engine.runModule(JW_APP_MODULE_PATH);
-  const bool drawn = waitFor(
-      [&] {
-        engine.runLoop().runUntilIdle();
-        engine.pumpFrame();
-      },
-      [&] { return engine.framesDrawn() > 0; });
-  engine.stopApp();
+  engine.runApp(&jw_app_main);
+  const bool drawn = runUntil([&] { return engine.framesDrawn() > 0; });
   const std::string written = ::testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(drawn);
-  EXPECT_EQ(written.rfind("Uncaught error: ", 0), 0u) << written;
+  ASSERT_TRUE(drawn);
+  const std::string prefix = "Uncaught error: ";
+  ASSERT_EQ(written.rfind(prefix, 0), 0u) << written;
+  const std::string failure = written.substr(prefix.size(), written.find('\n') - prefix.size());
+  EXPECT_NE(failure.find("jotwell.cloud/core"), std::string::npos) << failure;
+  EXPECT_TRUE(shows(Finder::text(failure)));
+  EXPECT_FALSE(shows(Finder::type<LoginScreen>()));
+}
+
+#ifdef JW_APP_MODULE_PATH
+// The module file itself, loaded as the host's engine loads it: its own copy of everything, so
+// only the window shows what it does.
+TEST_F(AppModuleTest, TheModuleFileDrawsItsWindowInTheLightThemeAndClosesWhenAsked) {
+  engine.runModule(JW_APP_MODULE_PATH);
+  withNativeCloud();
+  ASSERT_TRUE(runUntil([&] { return engine.framesDrawn() > 0; }));
+  EXPECT_EQ(engine.frame().pixel(2, 2),
+            jotwellTheme(jw::ui::Brightness::light).colors.surface.argb);
+  engine.requestClose();
+  ASSERT_TRUE(runUntil([&] { return engine.windowClosed(); }));
 }
 #endif
 

@@ -54,7 +54,7 @@ ScreenTester::ScreenTester(ScreenOptions options) {
   o.devicePixelRatio = options.devicePixelRatio;
   o.brightness = options.brightness;
   engine_ = std::make_unique<engine::HeadlessEngine>(std::move(o));
-  engine_->runApp(options.entry != nullptr ? options.entry : &testEntry);
+  engine_->runApp(&testEntry);
   async::EventLoop::current().setUncaughtErrorHandler(
       [this](std::exception_ptr error) { errors_.push_back(std::move(error)); });
 }

@@ -17,8 +17,6 @@ struct ScreenOptions {
   int height = 600;
   double devicePixelRatio = 1.0;
   engine::Brightness brightness = engine::Brightness::light;
-  // The module entry the engine starts; none: the toolkit alone, showing what the test shows.
-  JwAppEntry entry = nullptr;
 };
 
 // A screen shown by the toolkit on the headless engine, on a virtual clock, for tests: show a
