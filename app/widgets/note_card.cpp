@@ -7,7 +7,6 @@
 #include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/containment/card.h"
 #include "platform/toolkit/material/theme/theme.h"
-#include "platform/toolkit/widgets/overlay/tooltip.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "text/date_format.h"
 #include "text/trim.h"
@@ -28,24 +27,12 @@ TextStyle secondary(const Theme& theme) {
   return style;
 }
 
-// The plain tooltip's look: a small dark label.
-Control tipLabel(const Theme& theme, std::string text) {
-  TextStyle style = theme.text.bodySmall;
-  style.color = theme.colors.inverseOnSurface;
-  return Container{.padding = EdgeInsets::symmetric(8, 4),
-                   .decoration = BoxDecoration{.color = theme.colors.inverseSurface,
-                                               .borderRadius = BorderRadius::all(4)},
-                   .child = Text{.text = std::move(text), .style = style}};
-}
-
 Control pipelineButton(const Theme& theme, bool onBoard, Callback onPressed) {
-  return Tooltip{
-      .tip = tipLabel(theme, onBoard ? "Remove from pipeline" : "Add to pipeline"),
-      .child = IconButton{.icon = onBoard ? icons::task_alt : icons::add_task,
-                          .color = onBoard ? std::optional(theme.colors.primary) : std::nullopt,
-                          .compact = true,
-                          .onPressed = std::move(onPressed)},
-  };
+  return IconButton{.icon = onBoard ? icons::task_alt : icons::add_task,
+                    .color = onBoard ? std::optional(theme.colors.primary) : std::nullopt,
+                    .compact = true,
+                    .tooltip = onBoard ? "Remove from pipeline" : "Add to pipeline",
+                    .onPressed = std::move(onPressed)};
 }
 
 Control headRow(const Theme& theme, const Note& note, Callback onTogglePipeline) {

@@ -1,10 +1,10 @@
 #include "screens/folders_screen.h"
 
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "providers/folders_provider.h"
 #include "providers/notes_provider.h"
 #include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
 
 namespace jotwell {
 namespace {

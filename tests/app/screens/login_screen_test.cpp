@@ -3,10 +3,10 @@
 #include "platform/cloud/client/auth.h"
 #include "platform/os/protected_store.h"
 #include "platform/toolkit/material/buttons/buttons.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "services/credential_store.h"
 #include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
 
 namespace jotwell {
 namespace {
@@ -29,14 +29,14 @@ class LoginScreenTest : public testing::AppScreenTest {
 
   Finder emailField() const {
     return Finder{"the e-mail field", [](const jw::ui::Element& e) {
-                    return e.control().is<OutlinedTextField>() &&
-                           e.control().as<OutlinedTextField>().label == "Email";
+                    return e.control().is<jw::ui::EditField>() &&
+                           e.control().as<jw::ui::EditField>().label == "Email";
                   }};
   }
   Finder passwordField() const {
     return Finder{"the password field", [](const jw::ui::Element& e) {
-                    return e.control().is<OutlinedTextField>() &&
-                           e.control().as<OutlinedTextField>().label == "Password";
+                    return e.control().is<jw::ui::EditField>() &&
+                           e.control().as<jw::ui::EditField>().label == "Password";
                   }};
   }
   Finder mainButton() const { return Finder::type<jw::ui::FilledButton>(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/os/version_info.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "providers/notes_provider.h"
 #include "providers/quick_list_provider.h"
 #include "screens/folders_screen.h"
@@ -10,7 +11,6 @@
 #include "screens/quick_list_screen.h"
 #include "screens/settings_screen.h"
 #include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
 
 namespace jotwell {
 namespace {
@@ -72,7 +72,7 @@ TEST_P(ScreenPictures, Write) {
   }
   picture(QuickListScreen{.kind = QuickListKind::todo}, "quick-list", [&] {
     screen.tapAt({28, screen.centreOf(Finder::text("Renew the passport")).y});
-    typeInto(Finder::type<OutlinedTextField>(), "Buy stamps");
+    typeInto(Finder::type<jw::ui::EditField>(), "Buy stamps");
   });
   const auto notes = scope.read(notesServiceProvider);
   cloud.wait(notes->createFolder("Work"));

@@ -1,11 +1,11 @@
 #include "screens/quick_list_screen.h"
 
 #include "platform/toolkit/material/buttons/buttons.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "providers/quick_list_provider.h"
 #include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
 
 namespace jotwell {
 namespace {
@@ -30,7 +30,7 @@ class QuickListScreenTest : public testing::AppScreenTest {
     ASSERT_TRUE(
         pumpUntil([&] { return !screen.exists(Finder::type<jw::ui::CircularProgress>()); }));
   }
-  Finder field() const { return Finder::type<OutlinedTextField>(); }
+  Finder field() const { return Finder::type<jw::ui::EditField>(); }
   Finder addButton() const { return Finder::type<jw::ui::FilledButton>(); }
 };
 
