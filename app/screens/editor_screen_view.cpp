@@ -28,12 +28,6 @@ namespace {
 
 constexpr double kSideMargin = 16;
 
-Control iconLine(const Theme& theme, IconGlyph icon, Control rest) {
-  return Padding{.padding = EdgeInsets::symmetric(kSideMargin, 4),
-                 .child = Row{.children = {Icon{.icon = icon, .color = theme.hint()},
-                                           SizedBox{.width = 16}, Expanded{.child = rest}}}};
-}
-
 }  // namespace
 
 Control EditorScreenState::build(BuildContext& context) {
@@ -218,14 +212,19 @@ Control EditorScreenState::_folderLine(BuildContext& context) {
     }
   }
   // An id that no listed folder has shows the first item, "No folder", and is kept.
-  return iconLine(theme, icons::folder_outlined,
-                  DropDownChoice<std::optional<std::string>>{
-                      .value = _folderId,
-                      .items = std::move(items),
-                      .look = FieldLook::borderless,
-                      .onChanged = [this](const std::optional<std::string>& id) {
-                        _edit([&] { _folderId = id; });
-                      }});
+  Control choice = DropDownChoice<std::optional<std::string>>{
+      .value = _folderId,
+      .items = std::move(items),
+      .look = FieldLook::borderless,
+      .onChanged = [this](const std::optional<std::string>& id) {
+        _edit([&] { _folderId = id; });
+      }};
+  // The choice's own start padding lines its text up with the reminder's and the tags'.
+  return Padding{
+      .padding = EdgeInsets::symmetric(kSideMargin, 4),
+      .child = Row{.spacing = 8,
+                   .children = {Icon{.icon = icons::folder_outlined, .color = theme.hint()},
+                                Expanded{.child = std::move(choice)}}}};
 }
 
 Control EditorScreenState::_tagArea(BuildContext& context) {

@@ -67,8 +67,11 @@ class _LoginScreenState final : public State<LoginScreen> {
           _error.reset();
           rebuild();
         }}});
+    // Without a scroll bar, whose track would take the whole height, the view is as tall as the
+    // column, so that the column sits in the middle of the window.
     return Center{
         .child = ScrollView{
+            .scrollbar = false,
             .child = Padding{.padding = EdgeInsets::all(24),
                              .child = ConstrainedBox{
                                  .constraints = {.maxWidth = kColumnWidth},

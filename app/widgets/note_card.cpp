@@ -138,7 +138,11 @@ Control NoteCard::build(BuildContext& context) const {
         Padding{.padding = EdgeInsets{.left = 28, .right = 8}, .child = std::move(content)});
   }
   rows.push_back(footRow(theme, note));
+  // A raised card's shadow is lost on a dark background: there the card is filled with the
+  // highest surface container, which stands out from the list's surface and the board's columns.
   return Card{
+      .variant =
+          theme.colors.brightness == Brightness::dark ? CardVariant::filled : CardVariant::elevated,
       .onTap = onOpen,
       .child = Padding{.padding = EdgeInsets{.left = 12, .top = 6, .right = 6, .bottom = 10},
                        .child = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,

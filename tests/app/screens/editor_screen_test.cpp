@@ -422,7 +422,7 @@ TEST_F(EditorScreenTest, DeletingAsksFirstAndClosesWithoutWritingTheNoteAgain) {
 }
 
 // The editor for a note and for a checklist, light and dark, at ratio 1.0 and 1.5: the page fits
-// the window with its Save button in view, and the pictures go to $JW_SCREEN_PNG_DIR when set.
+// the window with its Save button in view, and the pictures go to $JW_SCREEN_PICTURES when set.
 struct Look {
   jw::ui::ThemeMode mode;
   double ratio;
@@ -442,11 +442,11 @@ class EditorScreenLook : public testing::AppScreenFixture,
     const jw::ui::Rect save = tester.rectOf(Finder::text("Save"));
     EXPECT_GT(save.top, 600);
     EXPECT_LT(save.bottom, 760);
-    if (const char* folder = std::getenv("JW_SCREEN_PNG_DIR")) {
+    if (const char* folder = std::getenv("JW_SCREEN_PICTURES")) {
       const Look look = GetParam();
-      const std::string file = std::string(folder) + "/editor_" + name + "_" +
-                               (look.mode == jw::ui::ThemeMode::dark ? "dark" : "light") + "_" +
-                               (look.ratio > 1 ? "1.5" : "1.0") + ".png";
+      const std::string file = std::string(folder) + "/editor-" + name +
+                               (look.mode == jw::ui::ThemeMode::dark ? "-dark" : "-light") +
+                               (look.ratio > 1 ? "@1.5" : "") + ".png";
       EXPECT_TRUE(tester.writePng(file)) << file;
     }
   }
