@@ -6,14 +6,14 @@
 #include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "services/credential_store.h"
-#include "tests/app/screens/app_screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
 
 using jw::ui::testing::Finder;
 
-class LoginScreenTest : public testing::AppScreenTest {
+class LoginScreenTest : public testing::AppScreenFixture {
  protected:
   void SetUp() override {
     credentialFile_ = jw::os::ProtectedStore::forCurrentUser().file();
@@ -24,7 +24,7 @@ class LoginScreenTest : public testing::AppScreenTest {
   }
   void TearDown() override {
     std::filesystem::remove(credentialFile_);
-    AppScreenTest::TearDown();
+    AppScreenFixture::TearDown();
   }
 
   Finder emailField() const {

@@ -10,7 +10,7 @@
 #include "screens/login_screen.h"
 #include "screens/quick_list_screen.h"
 #include "screens/settings_screen.h"
-#include "tests/app/screens/app_screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
@@ -22,14 +22,15 @@ struct Look {
   double ratio;
 };
 
-class ScreenPictures : public testing::AppScreenTest, public ::testing::WithParamInterface<Look> {
+class ScreenPictures : public testing::AppScreenFixture,
+                       public ::testing::WithParamInterface<Look> {
  protected:
   ScreenPictures()
-      : AppScreenTest({.width = 420,
-                       .height = 760,
-                       .devicePixelRatio = GetParam().ratio,
-                       .brightness = GetParam().dark ? jw::engine::Brightness::dark
-                                                     : jw::engine::Brightness::light}) {}
+      : AppScreenFixture({.width = 420,
+                          .height = 760,
+                          .devicePixelRatio = GetParam().ratio,
+                          .brightness = GetParam().dark ? jw::engine::Brightness::dark
+                                                        : jw::engine::Brightness::light}) {}
   void SetUp() override {
     const char* folder = std::getenv("JW_SCREEN_PICTURES");
     if (folder == nullptr) {

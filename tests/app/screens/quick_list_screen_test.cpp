@@ -5,7 +5,7 @@
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "providers/quick_list_provider.h"
-#include "tests/app/screens/app_screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using jw::ui::testing::Finder;
 namespace icons = jw::ui::icons;
 
-class QuickListScreenTest : public testing::AppScreenTest {
+class QuickListScreenTest : public testing::AppScreenFixture {
  protected:
   void SetUp() override { cloud.createUser(); }
 
