@@ -257,7 +257,8 @@ Control EditorScreenState::_tagArea(BuildContext& context) {
       .padding = EdgeInsets{.left = kSideMargin, .right = kSideMargin - 8},
       .child = Row{
           .crossAxisAlignment = CrossAxisAlignment::start,
-          .children = {Padding{.padding = EdgeInsets{.top = 12},
+          // The icon stands level with the first line: the chips' or else the field's.
+          .children = {Padding{.padding = EdgeInsets{.top = _tags.empty() ? 8.0 : 12.0},
                                .child = Icon{.icon = icons::label_outline, .color = theme.hint()}},
                        SizedBox{.width = 16},
                        Expanded{.child = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,

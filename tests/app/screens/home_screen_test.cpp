@@ -199,6 +199,26 @@ TEST_F(HomeScreenTest, AnEmptyListInvitesToCreateANote) {
   EXPECT_TRUE(screen.exists(Finder::icon(icons::note_outlined)));
 }
 
+TEST_F(HomeScreenTest, TheLastCardScrollsClearOfTheFloatingButtons) {
+  cloud.createUser();
+  for (int i = 0; i < 12; ++i) {
+    save(Note({.id = "n" + std::to_string(i), .title = "Note " + std::to_string(i)}));
+  }
+  showHome();
+  openTab("Notes");
+  for (int turn = 0; turn < 20; ++turn) {
+    screen.scrollAt({640, 500}, {0, 400});
+    screen.pump();
+  }
+  screen.settle();
+  double lowest = 0;
+  for (jw::ui::Element* card : screen.findAll(Finder::type<NoteCard>())) {
+    lowest = std::max(lowest, card->windowRect()->bottom);
+  }
+  EXPECT_GT(lowest, 500) << "the list is scrolled to its end";
+  EXPECT_LT(lowest, screen.rectOf(Finder::icon(icons::edit_note)).top - 16);
+}
+
 TEST_F(HomeScreenTest, ASwipeAsksAndOnlyDeleteDeletes) {
   cloud.createUser();
   save(Note({.id = "a", .title = "Keep me"}));

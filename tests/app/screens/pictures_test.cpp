@@ -79,15 +79,13 @@ TEST_P(ScreenPictures, Write) {
   cloud.wait(notes->createFolder("Work"));
   cloud.wait(notes->createFolder("Home"));
   picture(FoldersScreen{}, "folders");
+  picture(FoldersScreen{}, "folders-delete", [&] {
+    screen.tap(testing::nthOf(screen, Finder::icon(jw::ui::icons::delete_outline), 0));
+    EXPECT_TRUE(shows("Delete \"Home\"?"));
+  });
   picture(FoldersScreen{}, "folders-new", [&] {
     screen.tap(Finder::icon(jw::ui::icons::add));
     jw::ui::testing::type(screen, "Recipes");
-  });
-  picture(FoldersScreen{}, "folders-delete", [&] {
-    screen.tap(Finder{"a delete button", [&](const jw::ui::Element& e) {
-                        return &e ==
-                               screen.findAll(Finder::icon(jw::ui::icons::delete_outline)).front();
-                      }});
   });
   picture(SettingsScreen{}, "settings");
 }
