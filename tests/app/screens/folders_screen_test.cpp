@@ -1,6 +1,5 @@
 #include "screens/folders_screen.h"
 
-#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "providers/folders_provider.h"
 #include "providers/notes_provider.h"

@@ -27,16 +27,19 @@ class LoginScreenTest : public testing::AppScreenFixture {
     AppScreenFixture::TearDown();
   }
 
+  // The outlined fields, by their labels.
   Finder emailField() const {
     return Finder{"the e-mail field", [](const jw::ui::Element& e) {
                     return e.control().is<jw::ui::EditField>() &&
-                           e.control().as<jw::ui::EditField>().label == "Email";
+                           e.control().as<jw::ui::EditField>().label == "Email" &&
+                           e.control().as<jw::ui::EditField>().look == jw::ui::FieldLook::outlined;
                   }};
   }
   Finder passwordField() const {
     return Finder{"the password field", [](const jw::ui::Element& e) {
                     return e.control().is<jw::ui::EditField>() &&
-                           e.control().as<jw::ui::EditField>().label == "Password";
+                           e.control().as<jw::ui::EditField>().label == "Password" &&
+                           e.control().as<jw::ui::EditField>().look == jw::ui::FieldLook::outlined;
                   }};
   }
   Finder mainButton() const { return Finder::type<jw::ui::FilledButton>(); }

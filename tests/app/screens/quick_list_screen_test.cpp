@@ -30,7 +30,16 @@ class QuickListScreenTest : public testing::AppScreenFixture {
     ASSERT_TRUE(
         pumpUntil([&] { return !screen.exists(Finder::type<jw::ui::CircularProgress>()); }));
   }
-  Finder field() const { return Finder::type<jw::ui::EditField>(); }
+  // The input row's field, dense with round ends.
+  Finder field() const {
+    return Finder{"the dense rounded field", [](const jw::ui::Element& e) {
+                    if (!e.control().is<jw::ui::EditField>()) {
+                      return false;
+                    }
+                    const auto& field = e.control().as<jw::ui::EditField>();
+                    return field.look == jw::ui::FieldLook::rounded && field.dense;
+                  }};
+  }
   Finder addButton() const { return Finder::type<jw::ui::FilledButton>(); }
 };
 
