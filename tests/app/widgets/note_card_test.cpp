@@ -36,7 +36,8 @@ DateTime march7(int hour, int minute) {
 std::vector<ChecklistItem> entries(int count) {
   std::vector<ChecklistItem> items;
   for (int i = 1; i <= count; ++i) {
-    items.push_back({.id = "i" + std::to_string(i), .text = "entry " + std::to_string(i)});
+    const std::string n = std::to_string(i);
+    items.push_back({.id = std::string("i").append(n), .text = std::string("entry ").append(n)});
   }
   return items;
 }
