@@ -8,9 +8,8 @@
 #include "platform/async/errors.h"
 #include "platform/os/uuid.h"
 #include "platform/toolkit/material/dialogs/confirmation.h"
-#include "platform/toolkit/material/theme/theme.h"
+#include "platform/toolkit/material/feedback/snack_bar.h"
 #include "platform/toolkit/widgets/navigation/navigator.h"
-#include "platform/toolkit/widgets/overlay/snack_bar_host.h"
 #include "platform/toolkit/widgets/providers/watch.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "providers/notes_provider.h"
@@ -253,15 +252,7 @@ void EditorScreenState::_addChecklistItem() {
 }
 
 void EditorScreenState::_showSnackBar(std::string text) {
-  const Theme& theme = *context().lookUp<Theme>();
-  (void)SnackBarController::of(context()).show(SnackBarRequest{
-      .content = Container{.margin = EdgeInsets::all(8),
-                           .padding = EdgeInsets::symmetric(16, 14),
-                           .decoration = BoxDecoration{.color = theme.colors.inverseSurface,
-                                                       .borderRadius = BorderRadius::all(4)},
-                           .child = Text{.text = std::move(text),
-                                         .style = theme.text.bodyMedium.merge(
-                                             {.color = theme.colors.inverseOnSurface})}}});
+  (void)showSnackBar(context(), SnackBar{.message = std::move(text)});
 }
 
 }  // namespace jotwell

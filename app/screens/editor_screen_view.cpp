@@ -6,19 +6,18 @@
 #include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/chips/chips.h"
 #include "platform/toolkit/material/containment/divider.h"
-#include "platform/toolkit/material/ink/ink_surface.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/scaffold/app_bar.h"
+#include "platform/toolkit/material/scaffold/scaffold.h"
+#include "platform/toolkit/material/selection/drop_down_choice.h"
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/drag/reorderable_column.h"
 #include "platform/toolkit/widgets/navigation/pop_guard.h"
-#include "platform/toolkit/widgets/overlay/menu.h"
-#include "platform/toolkit/widgets/overlay/tooltip.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "providers/folders_provider.h"
 #include "screens/editor_screen_state.h"
 #include "widgets/checklist_item_tile.h"
-#include "widgets/hinted_text_field.h"
 #include "widgets/reminder_picker.h"
 
 namespace jotwell {
@@ -29,124 +28,53 @@ namespace {
 
 constexpr double kSideMargin = 16;
 
-// The plain tip Material shows under a control the mouse rests on.
-Control tip(const Theme& theme, const std::string& text) {
-  return Container{
-      .padding = EdgeInsets::symmetric(8, 4),
-      .decoration =
-          BoxDecoration{.color = theme.colors.inverseSurface, .borderRadius = BorderRadius::all(4)},
-      .child = Text{.text = text,
-                    .style = theme.text.bodySmall.merge({.color = theme.colors.inverseOnSurface})}};
-}
-
-Control withTooltip(const Theme& theme, const std::string& text, Control child) {
-  return Tooltip{.tip = tip(theme, text), .child = std::move(child)};
-}
-
-Control iconLine(const Theme& theme, IconGlyph icon, Control rest) {
-  return Padding{.padding = EdgeInsets::symmetric(kSideMargin, 4),
-                 .child = Row{.children = {Icon{.icon = icon, .color = theme.hint()},
-                                           SizedBox{.width = 16}, Expanded{.child = rest}}}};
-}
-
-// The folder choice: the shown item with a drop-down arrow; a press opens every item under it.
-struct FolderChoice {
-  std::vector<std::pair<std::optional<std::string>, std::string>> items{};  // value, name
-  std::size_t shown = 0;
-  ValueChanged<std::optional<std::string>> onChanged{};
-
-  Control build(BuildContext& context) const {
-    const Theme& theme = Theme::of(context);
-    return InkSurface{
-        .content = theme.colors.onSurface,
-        .radius = BorderRadius::all(4),
-        .onTap = [items = items, shown = shown, onChanged = onChanged,
-                  &context] { (void)open(context, items, shown, onChanged); },
-        .child =
-            SizedBox{.height = 48,
-                     .child = Row{.children = {
-                                      Expanded{.child = Text{.text = items[shown].second,
-                                                             .style = theme.text.bodyLarge,
-                                                             .maxLines = 1,
-                                                             .ellipsis = true}},
-                                      Icon{.icon = icons::arrow_drop_down, .color = theme.hint()},
-                                  }}}};
-  }
-
-  static jw::async::Future<void> open(
-      BuildContext& context, std::vector<std::pair<std::optional<std::string>, std::string>> items,
-      std::size_t shown, ValueChanged<std::optional<std::string>> onChanged) {
-    const Theme theme = *context.lookUp<Theme>();
-    std::vector<MenuItem<std::optional<std::string>>> menu;
-    for (const auto& [value, name] : items) {
-      menu.push_back({value, [theme, name](bool highlighted) -> Control {
-                        return Container{
-                            .height = 48,
-                            .padding = EdgeInsets::symmetric(12, 0),
-                            .color = highlighted ? theme.colors.onSurface.withOpacity(0.08)
-                                                 : theme.colors.surfaceContainer,
-                            .alignment = Alignment::centerLeft(),
-                            .child = Text{.text = name, .style = theme.text.bodyLarge}};
-                      }});
-    }
-    const std::optional<Rect> anchor = context.windowRect();
-    if (!anchor) {
-      co_return;
-    }
-    const std::optional<std::optional<std::string>> chosen =
-        co_await showMenu(context, *anchor, std::move(menu), shown);
-    if (chosen) {
-      onChanged(*chosen);
-    }
-  }
-};
-
 }  // namespace
 
 Control EditorScreenState::build(BuildContext& context) {
   return PopGuard{.allowsPop = false,
                   .onPopAttempt = [this](bool popped) { _onPopAttempt(popped); },
-                  .child = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                  .children = {
-                                      _appBar(context),
-                                      Expanded{.child = ScrollView{.child = _content(context)}},
-                                      _saveButton(context),
-                                  }}};
+                  .child = Scaffold{
+                      .appBar = _appBar(context),
+                      .body = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                     .children = {
+                                         Expanded{.child = ScrollView{.child = _content(context)}},
+                                         _saveButton(context),
+                                     }}}};
 }
 
 Control EditorScreenState::_appBar(BuildContext& context) {
   const Theme& theme = Theme::of(context);
   std::vector<Control> actions;
   if (_pipelineAddedAt) {
-    actions.push_back(withTooltip(
-        theme, "Remove from pipeline",
-        IconButton{.icon = icons::task_alt, .color = theme.colors.primary, .onPressed = [this] {
-                     _edit([this] {
-                       _pipelineAddedAt.reset();
-                       _pipelineStage.reset();
-                     });
-                   }}));
+    actions.push_back(IconButton{.icon = icons::task_alt,
+                                 .color = theme.colors.primary,
+                                 .tooltip = "Remove from pipeline",
+                                 .onPressed = [this] {
+                                   _edit([this] {
+                                     _pipelineAddedAt.reset();
+                                     _pipelineStage.reset();
+                                   });
+                                 }});
   } else {
-    actions.push_back(withTooltip(theme, "Add to pipeline",
-                                  IconButton{.icon = icons::add_task, .onPressed = [this] {
-                                               _edit([this] {
-                                                 _pipelineAddedAt = now();
-                                                 _pipelineStage = PipelineStage::ideas;
-                                               });
-                                             }}));
+    actions.push_back(
+        IconButton{.icon = icons::add_task, .tooltip = "Add to pipeline", .onPressed = [this] {
+                     _edit([this] {
+                       _pipelineAddedAt = now();
+                       _pipelineStage = PipelineStage::ideas;
+                     });
+                   }});
   }
-  actions.push_back(
-      withTooltip(theme, _pinned ? "Unpin" : "Pin",
-                  IconButton{.icon = _pinned ? icons::push_pin : icons::push_pin_outlined,
-                             .onPressed = [this] { _edit([this] { _pinned = !_pinned; }); }}));
+  actions.push_back(IconButton{.icon = _pinned ? icons::push_pin : icons::push_pin_outlined,
+                               .tooltip = _pinned ? "Unpin" : "Pin",
+                               .onPressed = [this] { _edit([this] { _pinned = !_pinned; }); }});
   const bool isNote = _type == NoteType::note;
-  actions.push_back(withTooltip(theme, isNote ? "Convert to checklist" : "Convert to note",
-                                IconButton{.icon = isNote ? icons::checklist : icons::notes,
-                                           .onPressed = [this] { _toggleType(); }}));
+  actions.push_back(IconButton{.icon = isNote ? icons::checklist : icons::notes,
+                               .tooltip = isNote ? "Convert to checklist" : "Convert to note",
+                               .onPressed = [this] { _toggleType(); }});
   if (!isNewNote()) {
-    actions.push_back(withTooltip(
-        theme, "Delete",
-        IconButton{.icon = icons::delete_outline, .onPressed = [this] { (void)_delete(); }}));
+    actions.push_back(IconButton{.icon = icons::delete_outline,
+                                 .tooltip = "Delete",
+                                 .onPressed = [this] { (void)_delete(); }});
   }
   return AppBar{
       .leading =
@@ -159,20 +87,21 @@ Control EditorScreenState::_appBar(BuildContext& context) {
 Control EditorScreenState::_content(BuildContext& context) {
   const Theme& theme = Theme::of(context);
   std::vector<Control> children;
-  children.push_back(Padding{.padding = EdgeInsets::symmetric(kSideMargin, 12),
-                             .child = HintedTextField{.controller = &_title,
-                                                      .focusNode = &_titleFocus,
-                                                      .hint = "Title",
-                                                      .style = theme.text.titleLarge}});
+  children.push_back(Padding{.padding = EdgeInsets::symmetric(kSideMargin, 0),
+                             .child = EditField{.controller = &_title,
+                                                .focusNode = &_titleFocus,
+                                                .look = FieldLook::borderless,
+                                                .hint = "Title",
+                                                .style = theme.text.titleLarge}});
   children.push_back(Divider{});
   if (_type == NoteType::note) {
-    children.push_back(Padding{.padding = EdgeInsets::symmetric(kSideMargin, 12),
-                               .child = HintedTextField{.controller = &_body,
-                                                        .focusNode = &_bodyFocus,
-                                                        .hint = "Write something...",
-                                                        .style = theme.text.bodyLarge,
-                                                        .multiline = true,
-                                                        .minLines = 5}});
+    children.push_back(Padding{.padding = EdgeInsets::symmetric(kSideMargin, 0),
+                               .child = EditField{.controller = &_body,
+                                                  .focusNode = &_bodyFocus,
+                                                  .look = FieldLook::borderless,
+                                                  .hint = "Write something...",
+                                                  .multiline = true,
+                                                  .minLines = 5}});
   } else {
     children.push_back(_checklist(context));
   }
@@ -276,23 +205,26 @@ Control EditorScreenState::_pipelineSection(BuildContext& context) {
 Control EditorScreenState::_folderLine(BuildContext& context) {
   const Theme& theme = Theme::of(context);
   const auto folders = watch(context, foldersStreamProvider);
-  std::vector<std::pair<std::optional<std::string>, std::string>> items{
-      {std::nullopt, "No folder"}};
-  std::size_t shown = 0;
+  std::vector<ChoiceItem<std::optional<std::string>>> items{{std::nullopt, "No folder"}};
   if (const FolderList* list = folders.valueOrNull(); list != nullptr && *list != nullptr) {
     for (const Folder& folder : **list) {
-      if (folder.id == _folderId) {
-        shown = items.size();
-      }
-      items.emplace_back(folder.id, folder.name);
+      items.push_back({folder.id, folder.name});
     }
   }
-  return iconLine(theme, icons::folder_outlined,
-                  FolderChoice{.items = std::move(items),
-                               .shown = shown,
-                               .onChanged = [this](std::optional<std::string> id) {
-                                 _edit([&] { _folderId = std::move(id); });
-                               }});
+  // An id that no listed folder has shows the first item, "No folder", and is kept.
+  Control choice = DropDownChoice<std::optional<std::string>>{
+      .value = _folderId,
+      .items = std::move(items),
+      .look = FieldLook::borderless,
+      .onChanged = [this](const std::optional<std::string>& id) {
+        _edit([&] { _folderId = id; });
+      }};
+  // The choice's own start padding lines its text up with the reminder's and the tags'.
+  return Padding{
+      .padding = EdgeInsets::symmetric(kSideMargin, 4),
+      .child = Row{.spacing = 8,
+                   .children = {Icon{.icon = icons::folder_outlined, .color = theme.hint()},
+                                Expanded{.child = std::move(choice)}}}};
 }
 
 Control EditorScreenState::_tagArea(BuildContext& context) {
@@ -314,20 +246,19 @@ Control EditorScreenState::_tagArea(BuildContext& context) {
         Padding{.padding = EdgeInsets{.top = 8},
                 .child = Wrap{.spacing = 8, .runSpacing = 8, .children = std::move(chips)}});
   }
-  column.push_back(Row{
-      .children = {
-          Expanded{.child =
-                       HintedTextField{.controller = &_tagInput,
-                                       .hint = "Add tag",
-                                       .style = theme.text.bodyMedium,
-                                       .onSubmitted = [this](const std::string&) { _addTag(); }}},
-          IconButton{.icon = icons::add, .onPressed = [this] { _addTag(); }},
-      }});
+  column.push_back(
+      EditField{.controller = &_tagInput,
+                .look = FieldLook::borderless,
+                .hint = "Add tag",
+                .trailing = IconButton{.icon = icons::add, .onPressed = [this] { _addTag(); }},
+                .dense = true,
+                .onSubmitted = [this](const std::string&) { _addTag(); }});
   return Padding{
       .padding = EdgeInsets{.left = kSideMargin, .right = kSideMargin - 8},
       .child = Row{
           .crossAxisAlignment = CrossAxisAlignment::start,
-          .children = {Padding{.padding = EdgeInsets{.top = 12},
+          // The icon stands level with the first line: the chips' or else the field's.
+          .children = {Padding{.padding = EdgeInsets{.top = _tags.empty() ? 8.0 : 12.0},
                                .child = Icon{.icon = icons::label_outline, .color = theme.hint()}},
                        SizedBox{.width = 16},
                        Expanded{.child = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,

@@ -7,19 +7,20 @@
 #include "platform/toolkit/material/buttons/buttons.h"
 #include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/dialogs/confirmation.h"
+#include "platform/toolkit/material/dialogs/dialog_box.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/lists/list_row.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
+#include "platform/toolkit/material/scaffold/app_bar.h"
+#include "platform/toolkit/material/scaffold/scaffold.h"
 #include "platform/toolkit/material/theme/theme.h"
+#include "platform/toolkit/widgets/navigation/navigator.h"
 #include "platform/toolkit/widgets/overlay/dialog.h"
 #include "platform/toolkit/widgets/providers/watch.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "providers/folders_provider.h"
 #include "providers/notes_provider.h"
 #include "text/trim.h"
-#include "widgets/dialog_card.h"
-#include "widgets/outlined_text_field.h"
-#include "widgets/page_frame.h"
-#include "widgets/tooltip_label.h"
 
 namespace jotwell {
 namespace {
@@ -51,13 +52,14 @@ struct NewFolderCard {
       }
     };
     auto create = [close, dialog = dialog] { close(std::string(trim(dialog->name.text()))); };
-    return DialogCard{
+    return DialogBox{
         .title = "New folder",
-        .content = OutlinedTextField{.controller = &dialog->name,
-                                     .focusNode = &dialog->focus,
-                                     .hint = "Folder name",
-                                     .autofocus = true,
-                                     .onSubmitted = [create](const std::string&) { create(); }},
+        .content = EditField{.controller = &dialog->name,
+                             .focusNode = &dialog->focus,
+                             .look = FieldLook::outlined,
+                             .hint = "Folder name",
+                             .autofocus = true,
+                             .onSubmitted = [create](const std::string&) { create(); }},
         .actions = {TextButton{.label = "Cancel", .onPressed = [close] { close(std::nullopt); }},
                     FilledButton{.label = "Create", .onPressed = create}},
     };
@@ -127,13 +129,17 @@ Control FoldersScreen::build(BuildContext& context) const {
           };
         }};
   }
-  return PageFrame{
-      .title = "Folders",
-      .actions = {withTooltip(
-          context, "New folder",
-          IconButton{
-              .icon = icons::add,
-              .onPressed = [page, service] { static_cast<void>(addFolder(*page, service)); }})},
+  NavigatorController* navigator = &NavigatorController::of(context);
+  return Scaffold{
+      .appBar =
+          AppBar{
+              .leading = IconButton{.icon = icons::arrow_back,
+                                    .onPressed = [navigator] { navigator->maybePop(); }},
+              .title = "Folders",
+              .actions = {IconButton{
+                  .icon = icons::add,
+                  .tooltip = "New folder",
+                  .onPressed = [page, service] { static_cast<void>(addFolder(*page, service)); }}}},
       .body = body,
   };
 }

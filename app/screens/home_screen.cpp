@@ -71,6 +71,9 @@ struct NewNoteIntent final : Intent {
 };
 struct FocusSearchIntent final : Intent {};
 
+// The floating buttons' height and their margin, and a gap above them.
+constexpr double kFabRoom = 56 + 16 + 16;
+
 // What the notes tab shows when its list is empty.
 struct NotesEmpty {
   Key key{};
@@ -160,17 +163,19 @@ class NotesTabState final : public State<NotesTab> {
     }
     return LazyList{.rowCount = shown->size(),
                     .rowBuilder = [this, shown](BuildContext& row, std::size_t i) {
-                      return this->row(row, (*shown)[i]);
+                      return this->row(row, (*shown)[i], i + 1 == shown->size());
                     }};
   }
 
-  Control row(BuildContext& context, const Note& note) {
+  // The last row leaves room under it for the floating buttons, so that its card can be
+  // scrolled clear of them.
+  Control row(BuildContext& context, const Note& note, bool last) {
     const Theme& theme = Theme::of(context);
     BuildContext* rowContext = &context;
     const auto attempt = attempts_.find(note.id());
     return Padding{
         .key = Key(note.id()),
-        .padding = EdgeInsets::symmetric(12, 4),
+        .padding = EdgeInsets{.left = 12, .top = 4, .right = 12, .bottom = last ? kFabRoom : 4},
         // A row whose deletion has settled is built afresh, so it never stays swiped away while
         // its note is still listed.
         .child = Dismissible{

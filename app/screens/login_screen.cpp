@@ -8,12 +8,12 @@
 #include "platform/cloud/client/auth.h"
 #include "platform/cloud/client/cloud_exception.h"
 #include "platform/toolkit/material/buttons/buttons.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "services/credential_store.h"
 #include "text/trim.h"
-#include "widgets/outlined_text_field.h"
 
 namespace jotwell {
 namespace {
@@ -32,18 +32,19 @@ class _LoginScreenState final : public State<LoginScreen> {
              .style = theme.text.headlineLarge.merge({.color = theme.colors.onSurface}),
              .align = TextAlign::center},
         SizedBox{.height = 32},
-        OutlinedTextField{.controller = &email_,
-                          .focusNode = &emailFocus_,
-                          .label = "Email",
-                          .action = TextAction::next},
+        EditField{.controller = &email_,
+                  .focusNode = &emailFocus_,
+                  .look = FieldLook::outlined,
+                  .label = "Email",
+                  .action = TextAction::next},
         SizedBox{.height = 16},
-        OutlinedTextField{
-            .controller = &password_,
-            .focusNode = &passwordFocus_,
-            .label = "Password",
-            .supporting = _isSignUp ? "At least 6 characters" : "",
-            .obscured = true,
-            .onSubmitted = [this](const std::string&) { static_cast<void>(_submit()); }},
+        EditField{.controller = &password_,
+                  .focusNode = &passwordFocus_,
+                  .look = FieldLook::outlined,
+                  .label = "Password",
+                  .supporting = _isSignUp ? "At least 6 characters" : "",
+                  .obscured = true,
+                  .onSubmitted = [this](const std::string&) { static_cast<void>(_submit()); }},
     };
     if (_error) {
       column.push_back(SizedBox{.height = 16});
@@ -66,8 +67,11 @@ class _LoginScreenState final : public State<LoginScreen> {
           _error.reset();
           rebuild();
         }}});
+    // Without a scroll bar, whose track would take the whole height, the view is as tall as the
+    // column, so that the column sits in the middle of the window.
     return Center{
         .child = ScrollView{
+            .scrollbar = false,
             .child = Padding{.padding = EdgeInsets::all(24),
                              .child = ConstrainedBox{
                                  .constraints = {.maxWidth = kColumnWidth},

@@ -7,6 +7,8 @@
 #include "platform/async/errors.h"
 #include "platform/toolkit/material/buttons/buttons.h"
 #include "platform/toolkit/material/buttons/icon_button.h"
+#include "platform/toolkit/material/feedback/snack_bar.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "platform/toolkit/material/theme/theme.h"
@@ -15,9 +17,6 @@
 #include "platform/toolkit/widgets/widgets.h"
 #include "providers/quick_list_provider.h"
 #include "text/trim.h"
-#include "widgets/outlined_text_field.h"
-#include "widgets/snack_message.h"
-#include "widgets/tooltip_label.h"
 
 namespace jotwell {
 namespace {
@@ -73,11 +72,9 @@ struct _ItemTile {
                 Expanded{
                     .child =
                         Text{.text = item.text, .style = title, .maxLines = 1, .ellipsis = true}},
-                withTooltip(
-                    context, "Delete",
-                    IconButton{
-                        .icon = icons::close,
-                        .onPressed = [service, id] { static_cast<void>(service->delete_(id)); }}),
+                IconButton{.icon = icons::close,
+                           .tooltip = "Delete",
+                           .onPressed = [service, id] { static_cast<void>(service->delete_(id)); }},
             }}};
     return Dismissible{
         .direction = DismissDirection::endToStart,
@@ -138,14 +135,15 @@ class _QuickListScreenState final : public State<QuickListScreen> {
         .child =
             Row{.spacing = 8,
                 .children = {
-                    Expanded{.child = OutlinedTextField{.controller = &controller_,
-                                                        .focusNode = &focus_,
-                                                        .hint = todo ? "Add a task" : "Add an item",
-                                                        .dense = true,
-                                                        .onSubmitted =
-                                                            [this](const std::string&) {
-                                                              static_cast<void>(_add());
-                                                            }}},
+                    Expanded{.child = EditField{.controller = &controller_,
+                                                .focusNode = &focus_,
+                                                .look = FieldLook::rounded,
+                                                .hint = todo ? "Add a task" : "Add an item",
+                                                .dense = true,
+                                                .onSubmitted =
+                                                    [this](const std::string&) {
+                                                      static_cast<void>(_add());
+                                                    }}},
                     FilledButton{.icon = icon, .onPressed = busy_ ? Callback{} : Callback{[this] {
                                                  static_cast<void>(_add());
                                                }}},
@@ -197,7 +195,7 @@ class _QuickListScreenState final : public State<QuickListScreen> {
     if (here) {
       ++comebacks_[id];
       rebuild();
-      showSnackMessage(context(), "Delete failed: " + failure);
+      (void)showSnackBar(context(), SnackBar{.message = "Delete failed: " + failure});
     }
   }
 

@@ -7,9 +7,12 @@
 
 #include "platform/cloud/client/auth.h"
 #include "platform/os/version_info.h"
+#include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/containment/divider.h"
 #include "platform/toolkit/material/dialogs/confirmation.h"
 #include "platform/toolkit/material/lists/list_row.h"
+#include "platform/toolkit/material/scaffold/app_bar.h"
+#include "platform/toolkit/material/scaffold/scaffold.h"
 #include "platform/toolkit/material/selection/radio_row.h"
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/navigation/navigator.h"
@@ -17,7 +20,6 @@
 #include "platform/toolkit/widgets/widgets.h"
 #include "providers/settings_provider.h"
 #include "services/credential_store.h"
-#include "widgets/page_frame.h"
 
 namespace jotwell {
 namespace {
@@ -105,8 +107,11 @@ Control SettingsScreen::build(BuildContext& context) const {
         }};
   };
 
-  return PageFrame{
-      .title = "Settings",
+  NavigatorController* navigator = &NavigatorController::of(context);
+  return Scaffold{
+      .appBar = AppBar{.leading = IconButton{.icon = icons::arrow_back,
+                                             .onPressed = [navigator] { navigator->maybePop(); }},
+                       .title = "Settings"},
       .body =
           ScrollView{.child = Column{
                          .crossAxisAlignment = CrossAxisAlignment::stretch,

@@ -1,12 +1,12 @@
 #include "widgets/checklist_item_tile.h"
 
 #include "platform/toolkit/material/buttons/icon_button.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/editing/text_controller.h"
 #include "platform/toolkit/widgets/focus/focus_node.h"
 #include "platform/toolkit/widgets/widgets.h"
-#include "widgets/hinted_text_field.h"
 
 namespace jotwell {
 namespace {
@@ -18,7 +18,7 @@ class ChecklistItemTileState final : public State<ChecklistItemTile> {
   Control build(BuildContext& context) override {
     const Theme& theme = Theme::of(context);
     const ChecklistItem& item = control().item;
-    TextStyle style = theme.text.bodyLarge;
+    TextStyle style;
     if (item.done) {
       style.lineThrough = true;
       style.color = theme.hint();
@@ -31,24 +31,24 @@ class ChecklistItemTileState final : public State<ChecklistItemTile> {
                            control().onChanged(control().item.copyWith({.done = done}));
                          }},
             SizedBox{.width = 4},
-            Expanded{.child = Padding{.padding = EdgeInsets::symmetric(0, 6),
-                                      .child = HintedTextField{.controller = &_ctl,
-                                                               .focusNode = &_focus,
-                                                               .hint = "Item",
-                                                               .style = style,
-                                                               .action = TextAction::next,
-                                                               .onChanged =
-                                                                   [this](const std::string& text) {
-                                                                     control().onChanged(
-                                                                         control().item.copyWith(
-                                                                             {.text = text}));
-                                                                   },
-                                                               .onSubmitted =
-                                                                   [this](const std::string&) {
-                                                                     if (control().onSubmit) {
-                                                                       control().onSubmit();
-                                                                     }
-                                                                   }}}},
+            Expanded{.child = EditField{.controller = &_ctl,
+                                        .focusNode = &_focus,
+                                        .look = FieldLook::borderless,
+                                        .hint = "Item",
+                                        .dense = true,
+                                        .action = TextAction::next,
+                                        .style = style,
+                                        .onChanged =
+                                            [this](const std::string& text) {
+                                              control().onChanged(
+                                                  control().item.copyWith({.text = text}));
+                                            },
+                                        .onSubmitted =
+                                            [this](const std::string&) {
+                                              if (control().onSubmit) {
+                                                control().onSubmit();
+                                              }
+                                            }}},
             IconButton{.icon = icons::close, .compact = true, .onPressed = control().onDelete},
         }};
   }

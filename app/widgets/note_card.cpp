@@ -7,7 +7,6 @@
 #include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/containment/card.h"
 #include "platform/toolkit/material/theme/theme.h"
-#include "platform/toolkit/widgets/overlay/tooltip.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "text/date_format.h"
 #include "text/trim.h"
@@ -28,24 +27,12 @@ TextStyle secondary(const Theme& theme) {
   return style;
 }
 
-// The plain tooltip's look: a small dark label.
-Control tipLabel(const Theme& theme, std::string text) {
-  TextStyle style = theme.text.bodySmall;
-  style.color = theme.colors.inverseOnSurface;
-  return Container{.padding = EdgeInsets::symmetric(8, 4),
-                   .decoration = BoxDecoration{.color = theme.colors.inverseSurface,
-                                               .borderRadius = BorderRadius::all(4)},
-                   .child = Text{.text = std::move(text), .style = style}};
-}
-
 Control pipelineButton(const Theme& theme, bool onBoard, Callback onPressed) {
-  return Tooltip{
-      .tip = tipLabel(theme, onBoard ? "Remove from pipeline" : "Add to pipeline"),
-      .child = IconButton{.icon = onBoard ? icons::task_alt : icons::add_task,
-                          .color = onBoard ? std::optional(theme.colors.primary) : std::nullopt,
-                          .compact = true,
-                          .onPressed = std::move(onPressed)},
-  };
+  return IconButton{.icon = onBoard ? icons::task_alt : icons::add_task,
+                    .color = onBoard ? std::optional(theme.colors.primary) : std::nullopt,
+                    .compact = true,
+                    .tooltip = onBoard ? "Remove from pipeline" : "Add to pipeline",
+                    .onPressed = std::move(onPressed)};
 }
 
 Control headRow(const Theme& theme, const Note& note, Callback onTogglePipeline) {
@@ -151,7 +138,11 @@ Control NoteCard::build(BuildContext& context) const {
         Padding{.padding = EdgeInsets{.left = 28, .right = 8}, .child = std::move(content)});
   }
   rows.push_back(footRow(theme, note));
+  // A raised card's shadow is lost on a dark background: there the card is filled with the
+  // highest surface container, which stands out from the list's surface and the board's columns.
   return Card{
+      .variant =
+          theme.colors.brightness == Brightness::dark ? CardVariant::filled : CardVariant::elevated,
       .onTap = onOpen,
       .child = Padding{.padding = EdgeInsets{.left = 12, .top = 6, .right = 6, .bottom = 10},
                        .child = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,

@@ -10,7 +10,6 @@
 #include "platform/toolkit/material/pickers/selectable_days.h"
 #include "platform/toolkit/material/pickers/time_picker_dialog.h"
 #include "platform/toolkit/material/theme/theme.h"
-#include "platform/toolkit/widgets/overlay/tooltip.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "text/date_format.h"
 
@@ -48,16 +47,10 @@ class ReminderPickerState final : public State<ReminderPicker> {
                                .ellipsis = true}},
     };
     if (value) {
-      row.push_back(Tooltip{
-          .tip = Container{.padding = EdgeInsets::symmetric(8, 4),
-                           .decoration = BoxDecoration{.color = theme.colors.inverseSurface,
-                                                       .borderRadius = BorderRadius::all(4)},
-                           .child = Text{.text = "Clear reminder",
-                                         .style = theme.text.bodySmall.merge(
-                                             {.color = theme.colors.inverseOnSurface})}},
-          .child = IconButton{.icon = icons::close, .onPressed = [onChanged = control().onChanged] {
-                                onChanged(std::nullopt);
-                              }}});
+      row.push_back(
+          IconButton{.icon = icons::close,
+                     .tooltip = "Clear reminder",
+                     .onPressed = [onChanged = control().onChanged] { onChanged(std::nullopt); }});
     }
     return InkSurface{
         .content = theme.colors.onSurface,

@@ -8,6 +8,10 @@
 namespace jw::ui {
 namespace {
 
+// The batch that a flushLayout is laying out, while it does; layouts run one at a time, on the
+// event loop thread.
+std::vector<RenderNode*>* laying = nullptr;
+
 void byDepth(std::vector<RenderNode*>& nodes) {
   std::stable_sort(nodes.begin(), nodes.end(), [](const RenderNode* a, const RenderNode* b) {
     return a->depth() < b->depth();
@@ -43,6 +47,10 @@ void PipelineOwner::forget(RenderNode& node) {
     std::erase(layout_, &node);
     node.queuedForLayout_ = false;
   }
+  // A layout that builds (a width-dependent build) may retire nodes of the batch being laid out.
+  if (laying != nullptr) {
+    std::ranges::replace(*laying, &node, nullptr);
+  }
   if (node.queuedForPaint_) {
     std::erase(paint_, &node);
     node.queuedForPaint_ = false;
@@ -57,8 +65,12 @@ void PipelineOwner::flushLayout() {
     for (RenderNode* node : nodes) {
       node->queuedForLayout_ = false;
     }
+    const struct Laying {
+      explicit Laying(std::vector<RenderNode*>& batch) { laying = &batch; }
+      ~Laying() { laying = nullptr; }
+    } now{nodes};
     for (RenderNode* node : nodes) {
-      if (node->needsLayout() && node->owner() == this) {
+      if (node != nullptr && node->needsLayout() && node->owner() == this) {
         node->layoutAgain();
       }
     }

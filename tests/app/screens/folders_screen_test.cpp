@@ -3,8 +3,7 @@
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "providers/folders_provider.h"
 #include "providers/notes_provider.h"
-#include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
@@ -12,7 +11,7 @@ namespace {
 using jw::ui::testing::Finder;
 namespace icons = jw::ui::icons;
 
-class FoldersScreenTest : public testing::AppScreenTest {
+class FoldersScreenTest : public testing::AppScreenFixture {
  protected:
   void SetUp() override {
     cloud.createUser();

@@ -16,7 +16,8 @@
 #include "screens/folders_screen.h"
 #include "screens/quick_list_screen.h"
 #include "screens/settings_screen.h"
-#include "tests/app/support/screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
+#include "tests/app/support/scoped_clock.h"
 #include "tests/platform/toolkit/widgets/keyboard_input.h"
 #include "widgets/note_card.h"
 #include "widgets/pipeline_board.h"
@@ -30,8 +31,9 @@ namespace icons = jw::ui::icons;
 namespace keys = jw::ui::keys;
 using ::testing::ElementsAre;
 
-class HomeScreenTest : public testing::ScreenFixture {
+class HomeScreenTest : public testing::AppScreenFixture {
  protected:
+  HomeScreenTest() : AppScreenFixture({.width = 1280, .height = 720}) {}
   void showHome(jw::ui::ThemeMode mode = jw::ui::ThemeMode::light) {
     show(HomeScreen{}, mode);
     waitForNotes();
@@ -85,6 +87,8 @@ class HomeScreenTest : public testing::ScreenFixture {
     screen.pump(std::chrono::milliseconds(300));
     screen.settle();
   }
+  // Notes are written at this time.
+  testing::ScopedClock clock{testing::kMarch7Afternoon};
 };
 
 TEST_F(HomeScreenTest, OpensOnThePipelineAndShowsTheFloatingButtonsOnlyOnTheNotesTab) {
@@ -154,7 +158,7 @@ TEST_F(HomeScreenTest, ControlFFocusesTheSearchOnTheNotesTabAndLeavesOtherTabsAl
   jw::ui::testing::press(screen, keys::letter('f'), jw::ui::kControl);
   EXPECT_TRUE(searchHasFocus());
   jw::ui::testing::type(screen, "milk");
-  EXPECT_EQ(scope->read(searchQueryProvider), "milk");
+  EXPECT_EQ(scope.read(searchQueryProvider), "milk");
 }
 
 TEST_F(HomeScreenTest, TheSearchNarrowsAtEveryKeystrokeAndTheClearButtonShowsAllAgain) {
@@ -172,7 +176,7 @@ TEST_F(HomeScreenTest, TheSearchNarrowsAtEveryKeystrokeAndTheClearButtonShowsAll
   EXPECT_TRUE(screen.exists(Finder::text("Try a different search")));
   screen.tap(Finder::icon(icons::close));
   screen.pump();
-  EXPECT_EQ(scope->read(searchQueryProvider), "");
+  EXPECT_EQ(scope.read(searchQueryProvider), "");
   EXPECT_EQ(cardTitles().size(), 2U);
   EXPECT_FALSE(screen.exists(Finder::icon(icons::close)));
 
@@ -193,6 +197,26 @@ TEST_F(HomeScreenTest, AnEmptyListInvitesToCreateANote) {
   EXPECT_TRUE(screen.exists(Finder::text("No notes yet")));
   EXPECT_TRUE(screen.exists(Finder::text("Tap + to create one")));
   EXPECT_TRUE(screen.exists(Finder::icon(icons::note_outlined)));
+}
+
+TEST_F(HomeScreenTest, TheLastCardScrollsClearOfTheFloatingButtons) {
+  cloud.createUser();
+  for (int i = 0; i < 12; ++i) {
+    save(Note({.id = "n" + std::to_string(i), .title = "Note " + std::to_string(i)}));
+  }
+  showHome();
+  openTab("Notes");
+  for (int turn = 0; turn < 20; ++turn) {
+    screen.scrollAt({640, 500}, {0, 400});
+    screen.pump();
+  }
+  screen.settle();
+  double lowest = 0;
+  for (jw::ui::Element* card : screen.findAll(Finder::type<NoteCard>())) {
+    lowest = std::max(lowest, card->windowRect()->bottom);
+  }
+  EXPECT_GT(lowest, 500) << "the list is scrolled to its end";
+  EXPECT_LT(lowest, screen.rectOf(Finder::icon(icons::edit_note)).top - 16);
 }
 
 TEST_F(HomeScreenTest, ASwipeAsksAndOnlyDeleteDeletes) {
@@ -221,7 +245,7 @@ TEST_F(HomeScreenTest, ASwipeAsksAndOnlyDeleteDeletes) {
   swipeAway("(untitled)");
   EXPECT_TRUE(screen.exists(Finder::text("Delete \"this note\"?")));
   screen.tap(Finder::text("Delete"));
-  settleWhen([&] { return (*scope->read(notesStreamProvider).valueOrNull())->size() == 1; });
+  settleWhen([&] { return (*scope.read(notesStreamProvider).valueOrNull())->size() == 1; });
   EXPECT_THAT(cardTitles(), ElementsAre("Keep me"));
 }
 
@@ -233,7 +257,7 @@ TEST_F(HomeScreenTest, AFailedDeletionBringsTheRowBackAndSaysWhy) {
   cloud.backend().refuseCommits("permission-denied");
   swipeAway("Stubborn");
   screen.tap(Finder::text("Delete"));
-  pumpUntil([&] { return screen.exists(Finder::textContaining("Delete failed: ")); });
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::textContaining("Delete failed: ")); }));
   screen.settle();
   EXPECT_THAT(cardTitles(), ElementsAre("Stubborn"));
   EXPECT_TRUE(screen.exists(Finder::textContaining("Delete failed: "))) << screen.describeScreen();
@@ -245,11 +269,11 @@ TEST_F(HomeScreenTest, ThePipelineButtonPutsANoteOnTheBoardAndTakesItOff) {
   showHome();
   openTab("Notes");
   screen.tap(Finder::icon(icons::add_task));
-  settleWhen([&] { return (*scope->read(pipelineNotesProvider)).size() == 1; });
+  settleWhen([&] { return (*scope.read(pipelineNotesProvider)).size() == 1; });
   openTab("Pipeline");
   EXPECT_TRUE(screen.exists(Finder::text("Idea")));
   screen.tap(Finder::icon(icons::task_alt));
-  settleWhen([&] { return scope->read(pipelineNotesProvider)->empty(); });
+  settleWhen([&] { return scope.read(pipelineNotesProvider)->empty(); });
   EXPECT_FALSE(screen.exists(Finder::text("Idea")));
 }
 
@@ -287,15 +311,15 @@ struct Look {
 
 // Pictures of the four tabs with a user's notes, written to the folder named by
 // JW_SCREEN_PICTURES (skipped without it), for looking at.
-class HomeScreenPictures : public testing::ScreenFixture,
+class HomeScreenPictures : public testing::AppScreenFixture,
                            public ::testing::WithParamInterface<Look> {
  protected:
   HomeScreenPictures()
-      : ScreenFixture({.width = 1280,
-                       .height = 720,
-                       .devicePixelRatio = GetParam().ratio,
-                       .brightness = GetParam().dark ? jw::engine::Brightness::dark
-                                                     : jw::engine::Brightness::light}) {}
+      : AppScreenFixture({.width = 1280,
+                          .height = 720,
+                          .devicePixelRatio = GetParam().ratio,
+                          .brightness = GetParam().dark ? jw::engine::Brightness::dark
+                                                        : jw::engine::Brightness::light}) {}
   void SetUp() override {
     const char* folder = std::getenv("JW_SCREEN_PICTURES");
     if (folder == nullptr) {
@@ -317,6 +341,8 @@ class HomeScreenPictures : public testing::ScreenFixture,
     return Note(std::move(fields));
   }
   std::string folder_;
+  // Notes are written at this time.
+  testing::ScopedClock clock{testing::kMarch7Afternoon};
 };
 
 TEST_P(HomeScreenPictures, Write) {
@@ -364,9 +390,9 @@ TEST_P(HomeScreenPictures, Write) {
              .pipelineAddedAt = added(6),
              .pipelineStage = PipelineStage::complete},
             6));
-  cloud.wait(scope->read(quickListServiceProvider(QuickListKind::todo))->add("Renew passport"));
-  cloud.wait(scope->read(quickListServiceProvider(QuickListKind::todo))->add("Book flights"));
-  cloud.wait(scope->read(quickListServiceProvider(QuickListKind::grocery))->add("Apples"));
+  cloud.wait(scope.read(quickListServiceProvider(QuickListKind::todo))->add("Renew passport"));
+  cloud.wait(scope.read(quickListServiceProvider(QuickListKind::todo))->add("Book flights"));
+  cloud.wait(scope.read(quickListServiceProvider(QuickListKind::grocery))->add("Apples"));
   show(HomeScreen{}, GetParam().dark ? jw::ui::ThemeMode::dark : jw::ui::ThemeMode::light);
   waitForNotes();
   picture("pipeline");

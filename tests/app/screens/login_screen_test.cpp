@@ -3,17 +3,17 @@
 #include "platform/cloud/client/auth.h"
 #include "platform/os/protected_store.h"
 #include "platform/toolkit/material/buttons/buttons.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "services/credential_store.h"
-#include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
 
 using jw::ui::testing::Finder;
 
-class LoginScreenTest : public testing::AppScreenTest {
+class LoginScreenTest : public testing::AppScreenFixture {
  protected:
   void SetUp() override {
     credentialFile_ = jw::os::ProtectedStore::forCurrentUser().file();
@@ -24,19 +24,22 @@ class LoginScreenTest : public testing::AppScreenTest {
   }
   void TearDown() override {
     std::filesystem::remove(credentialFile_);
-    AppScreenTest::TearDown();
+    AppScreenFixture::TearDown();
   }
 
+  // The outlined fields, by their labels.
   Finder emailField() const {
     return Finder{"the e-mail field", [](const jw::ui::Element& e) {
-                    return e.control().is<OutlinedTextField>() &&
-                           e.control().as<OutlinedTextField>().label == "Email";
+                    return e.control().is<jw::ui::EditField>() &&
+                           e.control().as<jw::ui::EditField>().label == "Email" &&
+                           e.control().as<jw::ui::EditField>().look == jw::ui::FieldLook::outlined;
                   }};
   }
   Finder passwordField() const {
     return Finder{"the password field", [](const jw::ui::Element& e) {
-                    return e.control().is<OutlinedTextField>() &&
-                           e.control().as<OutlinedTextField>().label == "Password";
+                    return e.control().is<jw::ui::EditField>() &&
+                           e.control().as<jw::ui::EditField>().label == "Password" &&
+                           e.control().as<jw::ui::EditField>().look == jw::ui::FieldLook::outlined;
                   }};
   }
   Finder mainButton() const { return Finder::type<jw::ui::FilledButton>(); }

@@ -3,14 +3,14 @@
 #include <cstdlib>
 
 #include "platform/os/version_info.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "providers/notes_provider.h"
 #include "providers/quick_list_provider.h"
 #include "screens/folders_screen.h"
 #include "screens/login_screen.h"
 #include "screens/quick_list_screen.h"
 #include "screens/settings_screen.h"
-#include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
@@ -22,14 +22,15 @@ struct Look {
   double ratio;
 };
 
-class ScreenPictures : public testing::AppScreenTest, public ::testing::WithParamInterface<Look> {
+class ScreenPictures : public testing::AppScreenFixture,
+                       public ::testing::WithParamInterface<Look> {
  protected:
   ScreenPictures()
-      : AppScreenTest({.width = 420,
-                       .height = 760,
-                       .devicePixelRatio = GetParam().ratio,
-                       .brightness = GetParam().dark ? jw::engine::Brightness::dark
-                                                     : jw::engine::Brightness::light}) {}
+      : AppScreenFixture({.width = 420,
+                          .height = 760,
+                          .devicePixelRatio = GetParam().ratio,
+                          .brightness = GetParam().dark ? jw::engine::Brightness::dark
+                                                        : jw::engine::Brightness::light}) {}
   void SetUp() override {
     const char* folder = std::getenv("JW_SCREEN_PICTURES");
     if (folder == nullptr) {
@@ -72,21 +73,19 @@ TEST_P(ScreenPictures, Write) {
   }
   picture(QuickListScreen{.kind = QuickListKind::todo}, "quick-list", [&] {
     screen.tapAt({28, screen.centreOf(Finder::text("Renew the passport")).y});
-    typeInto(Finder::type<OutlinedTextField>(), "Buy stamps");
+    typeInto(Finder::type<jw::ui::EditField>(), "Buy stamps");
   });
   const auto notes = scope.read(notesServiceProvider);
   cloud.wait(notes->createFolder("Work"));
   cloud.wait(notes->createFolder("Home"));
   picture(FoldersScreen{}, "folders");
+  picture(FoldersScreen{}, "folders-delete", [&] {
+    screen.tap(testing::nthOf(screen, Finder::icon(jw::ui::icons::delete_outline), 0));
+    EXPECT_TRUE(shows("Delete \"Home\"?"));
+  });
   picture(FoldersScreen{}, "folders-new", [&] {
     screen.tap(Finder::icon(jw::ui::icons::add));
     jw::ui::testing::type(screen, "Recipes");
-  });
-  picture(FoldersScreen{}, "folders-delete", [&] {
-    screen.tap(Finder{"a delete button", [&](const jw::ui::Element& e) {
-                        return &e ==
-                               screen.findAll(Finder::icon(jw::ui::icons::delete_outline)).front();
-                      }});
   });
   picture(SettingsScreen{}, "settings");
 }

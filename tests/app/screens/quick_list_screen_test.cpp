@@ -1,11 +1,11 @@
 #include "screens/quick_list_screen.h"
 
 #include "platform/toolkit/material/buttons/buttons.h"
+#include "platform/toolkit/material/fields/edit_field.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "providers/quick_list_provider.h"
-#include "tests/app/screens/app_screen_fixture.h"
-#include "widgets/outlined_text_field.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
@@ -13,7 +13,7 @@ namespace {
 using jw::ui::testing::Finder;
 namespace icons = jw::ui::icons;
 
-class QuickListScreenTest : public testing::AppScreenTest {
+class QuickListScreenTest : public testing::AppScreenFixture {
  protected:
   void SetUp() override { cloud.createUser(); }
 
@@ -30,7 +30,16 @@ class QuickListScreenTest : public testing::AppScreenTest {
     ASSERT_TRUE(
         pumpUntil([&] { return !screen.exists(Finder::type<jw::ui::CircularProgress>()); }));
   }
-  Finder field() const { return Finder::type<OutlinedTextField>(); }
+  // The input row's field, dense with round ends.
+  Finder field() const {
+    return Finder{"the dense rounded field", [](const jw::ui::Element& e) {
+                    if (!e.control().is<jw::ui::EditField>()) {
+                      return false;
+                    }
+                    const auto& field = e.control().as<jw::ui::EditField>();
+                    return field.look == jw::ui::FieldLook::rounded && field.dense;
+                  }};
+  }
   Finder addButton() const { return Finder::type<jw::ui::FilledButton>(); }
 };
 

@@ -6,7 +6,7 @@
 #include "platform/toolkit/widgets/navigation/navigator.h"
 #include "providers/settings_provider.h"
 #include "services/credential_store.h"
-#include "tests/app/screens/app_screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
 
 namespace jotwell {
 namespace {
@@ -36,10 +36,10 @@ struct OpensSettings {
   }
 };
 
-class SettingsScreenTest : public testing::AppScreenTest {
+class SettingsScreenTest : public testing::AppScreenFixture {
  protected:
   // Tall enough for every row.
-  SettingsScreenTest() : AppScreenTest({.width = 800, .height = 1000}) {}
+  SettingsScreenTest() : AppScreenFixture({.width = 800, .height = 1000}) {}
 
   void SetUp() override {
 #ifndef _WIN32
@@ -54,7 +54,7 @@ class SettingsScreenTest : public testing::AppScreenTest {
   }
   void TearDown() override {
     std::filesystem::remove(credentialFile_);
-    AppScreenTest::TearDown();
+    AppScreenFixture::TearDown();
   }
   std::filesystem::path credentialFile_;
 };

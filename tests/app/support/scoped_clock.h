@@ -7,6 +7,9 @@
 
 namespace jotwell::testing {
 
+// 7 March 2027, in the afternoon in most zones: the screen tests' notes are written then.
+inline constexpr std::int64_t kMarch7Afternoon = 1'804'431'900'000'000;
+
 // Replaces the app's clock for one test with a settable one; the system clock returns after.
 class ScopedClock {
  public:

@@ -9,7 +9,8 @@
 
 #include "platform/toolkit/material/chips/chips.h"
 #include "providers/folders_provider.h"
-#include "tests/app/support/screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
+#include "tests/app/support/scoped_clock.h"
 
 namespace jotwell {
 namespace {
@@ -18,8 +19,9 @@ using jw::ui::testing::Finder;
 using ::testing::ElementsAre;
 using ::testing::Pair;
 
-class FolderFilterBarTest : public testing::ScreenFixture {
+class FolderFilterBarTest : public testing::AppScreenFixture {
  protected:
+  FolderFilterBarTest() : AppScreenFixture({.width = 1280, .height = 720}) {}
   void showBar() {
     show(jw::ui::Column{.crossAxisAlignment = jw::ui::CrossAxisAlignment::stretch,
                         .children = {FolderFilterBar{}, jw::ui::Text{.text = "below"}}});
@@ -27,7 +29,7 @@ class FolderFilterBarTest : public testing::ScreenFixture {
   std::string folder(const std::string& name) {
     const std::string id = cloud.wait(notes().createFolder(name));
     settleWhen([&] {
-      const auto folders = scope->read(foldersStreamProvider);
+      const auto folders = scope.read(foldersStreamProvider);
       if (!folders.hasData()) {
         return false;
       }
@@ -49,20 +51,22 @@ class FolderFilterBarTest : public testing::ScreenFixture {
     }
     return shown;
   }
-  std::optional<std::string> choice() { return scope->read(folderFilterProvider); }
+  std::optional<std::string> choice() { return scope.read(folderFilterProvider); }
   void tapChip(std::size_t index) {
     screen.tapAt(
         screen.findAll(Finder::type<jw::ui::ChoiceChip>()).at(index)->windowRect()->centre());
     screen.settle();
   }
+  // Notes are written at this time.
+  testing::ScopedClock clock{testing::kMarch7Afternoon};
 };
 
 TEST_F(FolderFilterBarTest, HoldsItsPlaceWhileLoadingAndIsGoneWithoutFolders) {
   cloud.createUser();
   showBar();
-  ASSERT_TRUE(scope->read(foldersStreamProvider).isLoading());
+  ASSERT_TRUE(scope.read(foldersStreamProvider).isLoading());
   EXPECT_DOUBLE_EQ(screen.rectOf(Finder::text("below")).top, 44);
-  settleWhen([&] { return scope->read(foldersStreamProvider).hasData(); });
+  settleWhen([&] { return scope.read(foldersStreamProvider).hasData(); });
   EXPECT_TRUE(chips().empty());
   EXPECT_DOUBLE_EQ(screen.rectOf(Finder::text("below")).top, 0);
 }
@@ -75,7 +79,7 @@ TEST_F(FolderFilterBarTest, ChoosingAFolderAgainOrAllShowsAllAndAChoiceMovesBetw
   folder("Work");
   screen.settle();
   // Two folders of one name stand in the order of their ids.
-  const FolderList listed = *scope->read(foldersStreamProvider).valueOrNull();
+  const FolderList listed = *scope.read(foldersStreamProvider).valueOrNull();
   const std::string work = listed->at(1).id;
   const std::string twin = listed->at(2).id;
   EXPECT_THAT(chips(), ElementsAre(Pair("All", true), Pair("Home", false), Pair("Work", false),
@@ -111,7 +115,7 @@ TEST_F(FolderFilterBarTest, AChoiceOfAFolderThatIsGoneSelectsNoChipAndAllClearsI
   tapChip(1);
   ASSERT_EQ(choice(), gone);
   cloud.wait(notes().deleteFolder(gone));
-  settleWhen([&] { return (*scope->read(foldersStreamProvider).valueOrNull())->size() == 1; });
+  settleWhen([&] { return (*scope.read(foldersStreamProvider).valueOrNull())->size() == 1; });
   EXPECT_THAT(chips(), ElementsAre(Pair("All", false), Pair("Kept", false)));
   tapChip(0);
   EXPECT_EQ(choice(), std::nullopt);
@@ -125,7 +129,7 @@ TEST_F(FolderFilterBarTest, ShowsNothingWhenTheFoldersFailToLoad) {
   cloud.wait(jw::cloud::CloudDatabase::instance()
                  .doc("users/" + uid + "/folders/broken")
                  .set(jw::cloud::Map{{"name", std::int64_t{7}}}));
-  settleWhen([&] { return scope->read(foldersStreamProvider).hasError(); });
+  settleWhen([&] { return scope.read(foldersStreamProvider).hasError(); });
   EXPECT_TRUE(chips().empty());
   EXPECT_DOUBLE_EQ(screen.rectOf(Finder::text("below")).top, 0);
 }

@@ -9,7 +9,8 @@
 
 #include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/theme/theme.h"
-#include "tests/app/support/screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
+#include "tests/app/support/scoped_clock.h"
 
 namespace jotwell {
 namespace {
@@ -35,13 +36,15 @@ DateTime march7(int hour, int minute) {
 std::vector<ChecklistItem> entries(int count) {
   std::vector<ChecklistItem> items;
   for (int i = 1; i <= count; ++i) {
-    items.push_back({.id = "i" + std::to_string(i), .text = "entry " + std::to_string(i)});
+    const std::string n = std::to_string(i);
+    items.push_back({.id = std::string("i").append(n), .text = std::string("entry ").append(n)});
   }
   return items;
 }
 
-class NoteCardTest : public testing::ScreenFixture {
+class NoteCardTest : public testing::AppScreenFixture {
  protected:
+  NoteCardTest() : AppScreenFixture({.width = 1280, .height = 720}) {}
   void showCard(Note note) {
     show(jw::ui::Align{
         .alignment = jw::ui::Alignment::topLeft(),
@@ -64,6 +67,8 @@ class NoteCardTest : public testing::ScreenFixture {
 
   int opened = 0;
   int toggled = 0;
+  // Notes are written at this time.
+  testing::ScopedClock clock{testing::kMarch7Afternoon};
 };
 
 TEST_F(NoteCardTest, ShowsTitlePreviewMarksTagsAndTimeByTheNotesFields) {

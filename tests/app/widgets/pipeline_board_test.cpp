@@ -9,7 +9,8 @@
 #include "platform/toolkit/material/containment/divider.h"
 #include "platform/toolkit/material/progress/circular_progress.h"
 #include "platform/toolkit/material/theme/theme.h"
-#include "tests/app/support/screen_fixture.h"
+#include "tests/app/support/app_screen_fixture.h"
+#include "tests/app/support/scoped_clock.h"
 #include "text/date_format.h"
 #include "widgets/note_card.h"
 
@@ -31,9 +32,9 @@ Note onBoard(std::string id, std::string title, PipelineStage stage, std::int64_
                .pipelineStage = stage});
 }
 
-class PipelineBoardTest : public testing::ScreenFixture {
+class PipelineBoardTest : public testing::AppScreenFixture {
  protected:
-  PipelineBoardTest() : ScreenFixture({.width = 1700, .height = 720}) {}
+  PipelineBoardTest() : AppScreenFixture({.width = 1700, .height = 720}) {}
   void showBoard(double width = 1280) {
     show(jw::ui::Align{.alignment = jw::ui::Alignment::topLeft(),
                        .child = jw::ui::SizedBox{
@@ -78,6 +79,8 @@ class PipelineBoardTest : public testing::ScreenFixture {
   }
   std::vector<std::string> opened;
   std::vector<std::string> toggled;
+  // Notes are written at this time.
+  testing::ScopedClock clock{testing::kMarch7Afternoon};
 };
 
 TEST_F(PipelineBoardTest, ColumnsShareTheWidthDownToTwoHundredAndThenTheRowScrolls) {
@@ -150,7 +153,7 @@ TEST_F(PipelineBoardTest, DroppingOnAnotherColumnWritesTheStageAndItsOwnColumnWr
                   "update",
                   {"pipelineStage", "updatedAt"}}));
   settleWhen([&] {
-    const auto stages = scope->read(pipelineByStageProvider);
+    const auto stages = scope.read(pipelineByStageProvider);
     return stages->at(PipelineStage::complete)->size() == 1;
   });
   screen.settle();
@@ -200,12 +203,12 @@ TEST_F(PipelineBoardTest, AMoveOfANoteWithoutAStageWritesIdeasAndTheSameStageWri
   cloud.createUser();
   save(Note({.id = "a", .title = "t"}));
   const std::size_t before = cloud.commits().size();
-  cloud.wait(PipelineBoard::_moveTo(scope.get(), onBoard("a", "t", PipelineStage::ideas, 1),
+  cloud.wait(PipelineBoard::_moveTo(&scope, onBoard("a", "t", PipelineStage::ideas, 1),
                                     PipelineStage::ideas));
   EXPECT_EQ(cloud.commits().size(), before);
   Note::Fields unstaged = onBoard("a", "t", PipelineStage::ideas, 1).fields();
   unstaged.pipelineStage.reset();
-  cloud.wait(PipelineBoard::_moveTo(scope.get(), Note(unstaged), PipelineStage::ideas));
+  cloud.wait(PipelineBoard::_moveTo(&scope, Note(unstaged), PipelineStage::ideas));
   EXPECT_EQ(cloud.commits().size(), before + 1);
 }
 
