@@ -3,11 +3,13 @@
 // differs is named, and this run's picture is written next to the build for a look.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "tests/platform/toolkit/widgets/keyboard_input.h"
 #include "tests/support/golden.h"
 #include "tests/support/screen_tester.h"
 #include "tools/gallery/material_pages.h"
@@ -25,6 +27,9 @@ TEST(MaterialGolden, EachComponentFamilyLooksAsItsPictureInLightAndDark) {
           screen->engine().frame(), std::filesystem::path(JW_MATERIAL_GOLDEN_DIR) / (name + ".png"),
           std::filesystem::path(JW_MATERIAL_ACTUAL_DIR) / (name + ".png"), "the " + name + " page");
       EXPECT_FALSE(problem.has_value()) << problem.value_or("");
+      // A menu left open would leave its caller waiting when the screen goes.
+      testing::press(*screen, keys::escape);
+      screen->pump(std::chrono::milliseconds(500));
     }
   }
 }
