@@ -1,5 +1,6 @@
 #include "tools/gallery/material_pages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -281,69 +282,99 @@ Control dialogsPage() {
 
 }  // namespace
 
+struct MaterialGallery::Page {
+  const char* name;
+  std::function<Control()> build;
+  // Whole pages fill the window; the others are laid out with a margin.
+  bool whole = false;
+  // What the mouse does before the picture is taken.
+  std::function<void(ui::testing::ScreenTester&)> act{};
+  int height = 560;
+};
+
+struct MaterialGallery::Models {
+  TabController tabs{4, 3};
+  TextController email{"someone@example.com"};
+  TextController tag{"errands"};
+  TextController body{"A body of three lines\nthat grows with its text\nfrom five lines up."};
+};
+
+MaterialGallery::MaterialGallery() : models_(std::make_unique<Models>()) {
+  Models& m = *models_;
+  pages_ = {{"buttons", buttonsPage},
+            {"surfaces", surfacesPage},
+            {"selection", selectionPage},
+            {"page", [&m] { return scaffoldPage(m.tabs); }, true,
+             [](ui::testing::ScreenTester& screen) {
+               screen.hover(ui::testing::Finder::icon(icons::settings_outlined));
+               screen.pump(std::chrono::milliseconds(600));
+             }},
+            {"fields", [&m] { return fieldsPage(m.email, m.tag, m.body); }, false,
+             [](ui::testing::ScreenTester& screen) {
+               screen.tap(ui::testing::Finder::key("menu"));
+               screen.pump();
+             },
+             760},
+            {"dialogs", dialogsPage, true, [](ui::testing::ScreenTester& screen) {
+               Element& inPage = screen.find(ui::testing::Finder::key("body"));
+               (void)showSnackBar(inPage, {.message = "Save failed: the network is unreachable",
+                                           .actionLabel = "Retry",
+                                           .onAction = [] {}});
+               screen.pump();
+             }}};
+}
+
+MaterialGallery::~MaterialGallery() = default;
+
+std::vector<std::string> MaterialGallery::pageNames() const {
+  std::vector<std::string> names;
+  for (const Page& page : pages_) {
+    names.emplace_back(page.name);
+  }
+  return names;
+}
+
+std::unique_ptr<ui::testing::ScreenTester> MaterialGallery::draw(const std::string& name, bool dark,
+                                                                 double ratio) {
+  const auto found = std::find_if(pages_.begin(), pages_.end(),
+                                  [&](const Page& page) { return page.name == name; });
+  if (found == pages_.end()) {
+    return nullptr;
+  }
+  const Page& page = *found;
+  auto screen = std::make_unique<ui::testing::ScreenTester>(ui::testing::ScreenOptions{
+      .width = 640,
+      .height = page.height,
+      .devicePixelRatio = ratio,
+      .brightness = dark ? engine::Brightness::dark : engine::Brightness::light});
+  screen->show(AppFrame{
+      .title = "Gallery",
+      .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
+      .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
+      .home = WindowFrame{.home = page.whole ? page.build()
+                                             : Control(Padding{.padding = EdgeInsets::all(16),
+                                                               .child = page.build()})}});
+  // A few frames: enough for the layout and fonts, while progress rings keep turning.
+  for (int frame = 0; frame < 3; ++frame) {
+    screen->pump();
+  }
+  if (page.act) {
+    page.act(*screen);
+  }
+  return screen;
+}
+
 int writeMaterialPages(const std::filesystem::path& folder) {
-  struct Page {
-    const char* name;
-    std::function<Control()> build;
-    // Whole pages fill the window; the others are laid out with a margin.
-    bool whole = false;
-    // What the mouse does before the picture is taken.
-    std::function<void(ui::testing::ScreenTester&)> act{};
-    int height = 560;
-  };
-  TabController tabs(4, 3);
-  TextController email("someone@example.com");
-  TextController tag("errands");
-  TextController body("A body of three lines\nthat grows with its text\nfrom five lines up.");
-  const std::vector<Page> pages{
-      {"buttons", buttonsPage},
-      {"surfaces", surfacesPage},
-      {"selection", selectionPage},
-      {"page", [&] { return scaffoldPage(tabs); }, true,
-       [](ui::testing::ScreenTester& screen) {
-         screen.hover(ui::testing::Finder::icon(icons::settings_outlined));
-         screen.pump(std::chrono::milliseconds(600));
-       }},
-      {"fields", [&] { return fieldsPage(email, tag, body); }, false,
-       [](ui::testing::ScreenTester& screen) {
-         screen.tap(ui::testing::Finder::key("menu"));
-         screen.pump();
-       },
-       760},
-      {"dialogs", dialogsPage, true, [](ui::testing::ScreenTester& screen) {
-         Element& inPage = screen.find(ui::testing::Finder::key("body"));
-         (void)showSnackBar(inPage, {.message = "Save failed: the network is unreachable",
-                                     .actionLabel = "Retry",
-                                     .onAction = [] {}});
-         screen.pump();
-       }}};
+  MaterialGallery gallery;
   std::filesystem::create_directories(folder);
-  for (const Page& page : pages) {
+  for (const std::string& page : gallery.pageNames()) {
     for (const bool dark : {false, true}) {
       for (const double ratio : {1.0, 1.5}) {
-        ui::testing::ScreenTester screen(
-            {.width = 640,
-             .height = page.height,
-             .devicePixelRatio = ratio,
-             .brightness = dark ? engine::Brightness::dark : engine::Brightness::light});
-        screen.show(AppFrame{
-            .title = "Gallery",
-            .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
-            .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
-            .home = WindowFrame{.home = page.whole ? page.build()
-                                                   : Control(Padding{.padding = EdgeInsets::all(16),
-                                                                     .child = page.build()})}});
-        // A few frames: enough for the layout and fonts, while progress rings keep turning.
-        for (int frame = 0; frame < 3; ++frame) {
-          screen.pump();
-        }
-        if (page.act) {
-          page.act(screen);
-        }
+        const std::unique_ptr<ui::testing::ScreenTester> screen = gallery.draw(page, dark, ratio);
         char name[96];
-        std::snprintf(name, sizeof name, "%s-%s-%.1f.png", page.name, dark ? "dark" : "light",
+        std::snprintf(name, sizeof name, "%s-%s-%.1f.png", page.c_str(), dark ? "dark" : "light",
                       ratio);
-        if (!screen.writePng(folder / name)) {
+        if (!screen->writePng(folder / name)) {
           std::fprintf(stderr, "gallery: could not write %s\n", (folder / name).string().c_str());
           return 1;
         }

@@ -12,6 +12,10 @@ RenderNode* ComponentElement::renderNode() const {
   return child_ != nullptr ? child_->renderNode() : nullptr;
 }
 
+std::unique_ptr<Element> ComponentElement::takeChild(Element& child) {
+  return child_.get() == &child ? std::move(child_) : nullptr;
+}
+
 void ComponentElement::performRebuild() {
   RenderNode* before = renderNode();
   const Control built = build();

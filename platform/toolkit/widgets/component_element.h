@@ -18,6 +18,7 @@ class ComponentElement : public Element {
   virtual Control build() = 0;
   void performRebuild() override;
   void afterUpdate(const Control&) override {}
+  std::unique_ptr<Element> takeChild(Element& child) override;
 
  private:
   std::unique_ptr<Element> child_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/toolkit/foundation/control_error.h"
 #include "platform/toolkit/rendering/render_node.h"
 #include "platform/toolkit/widgets/build_scheduler.h"
 #include "platform/toolkit/widgets/global_key_registry.h"
@@ -15,6 +16,11 @@ namespace {
 
 // Paths longer than this keep their first and last few controls.
 constexpr std::size_t kPathEnds = 6;
+
+void forEachInSubtree(Element& root, const std::function<void(Element&)>& visit) {
+  visit(root);
+  root.forEachHeldChild([&](Element& child) { forEachInSubtree(child, visit); });
+}
 
 }  // namespace
 
@@ -29,6 +35,7 @@ void Element::mount(Element* parent, BuildScheduler* scheduler) {
   mounted_ = true;
   if (control_.key().isGlobal()) {
     GlobalKeyRegistry::add(control_.key(), *this);
+    claim();
   }
   onMount();
   dirty_ = true;
@@ -38,13 +45,30 @@ void Element::mount(Element* parent, BuildScheduler* scheduler) {
 void Element::update(const Control& control) {
   const Control old = control_;
   control_ = control;
+  if (control_.key().isGlobal()) {
+    claim();
+  }
   afterUpdate(old);
   dirty_ = true;
   rebuild();
 }
 
 void Element::unmount() {
-  forEachChild([](Element& child) { child.unmount(); });
+  if (queued_) {
+    scheduler_->unschedule(*this);
+    queued_ = false;
+  }
+  std::vector<Element*> children;
+  forEachChild([&](Element& child) { children.push_back(&child); });
+  for (Element* child : children) {
+    if (child->parksWhenRemoved()) {
+      std::unique_ptr<Element> taken = takeChild(*child);
+      taken->leave();
+      scheduler_->park(std::move(taken));
+    } else {
+      child->unmount();
+    }
+  }
   release();
   for (InheritedElement* provider : dependencies_) {
     provider->removeDependent(*this);
@@ -62,14 +86,14 @@ void Element::markNeedsBuild() {
     return;
   }
   dirty_ = true;
-  if (!queued_) {
+  if (!queued_ && active_) {
     queued_ = true;
     scheduler_->scheduleBuild(*this);
   }
 }
 
 void Element::rebuild() {
-  if (!mounted_ || !dirty_) {
+  if (!mounted_ || !active_ || !dirty_) {
     return;
   }
   dirty_ = false;
@@ -91,9 +115,95 @@ void Element::childNodeChanged() {
 }
 
 std::unique_ptr<Element> Element::inflate(const Control& control) {
+  if (control.key().isGlobal()) {
+    if (std::unique_ptr<Element> moved = takeOver(control); moved != nullptr) {
+      return moved;
+    }
+  }
   std::unique_ptr<Element> element = control.createElement();
   element->mount(this);
   return element;
+}
+
+std::unique_ptr<Element> Element::takeOver(const Control& control) {
+  Element* found = GlobalKeyRegistry::find(control.key());
+  if (found == nullptr || found->scheduler_ != scheduler_) {
+    return nullptr;
+  }
+  bool above = false;
+  for (const Element* e = this; e != nullptr && !above; e = e->parent_) {
+    above = e == found;
+  }
+  if (above || found->claimedInFrame_ == scheduler_->frame()) {
+    throw ControlError("The global key " + control.key().describe() +
+                       " is shown twice in one frame: at " + found->location() + " and at " +
+                       location() + " > " + control.name());
+  }
+  if (!found->control_.matches(control)) {
+    return nullptr;
+  }
+  std::unique_ptr<Element> moved;
+  if (found->active_) {
+    moved = found->parent_->takeChild(*found);
+    moved->leave();
+  } else {
+    moved = scheduler_->unpark(*found);
+  }
+  moved->enter(this);
+  moved->update(control);
+  return moved;
+}
+
+bool Element::parksWhenRemoved() const {
+  return control_.key().isGlobal() && scheduler_->inFrame();
+}
+
+void Element::leave() {
+  if (RenderNode* node = renderNode(); node != nullptr && node->parent() != nullptr) {
+    node->parent()->removeChild(*node);
+  }
+  forEachInSubtree(*this, [](Element& e) {
+    for (InheritedElement* provider : e.dependencies_) {
+      provider->removeDependent(e);
+    }
+    if (!e.dependencies_.empty()) {
+      e.dependencies_.clear();
+      e.lostDependencies_ = true;
+    }
+  });
+  parent_ = nullptr;
+  active_ = false;
+}
+
+void Element::enter(Element* parent) {
+  parent_ = parent;
+  active_ = true;
+  forEachInSubtree(*this, [](Element& e) {
+    e.depth_ = e.parent_->depth_ + 1;
+    if (e.lostDependencies_) {
+      e.lostDependencies_ = false;
+      e.dependencyChanged();
+    } else if (e.dirty_ && !e.queued_) {
+      // Asked for a build while parked.
+      e.markNeedsBuild();
+    }
+  });
+}
+
+void Element::claim() {
+  if (scheduler_ != nullptr) {
+    claimedInFrame_ = scheduler_->frame();
+  }
+}
+
+void Element::discard(std::unique_ptr<Element> element) {
+  if (element->parksWhenRemoved()) {
+    element->leave();
+    scheduler_->park(std::move(element));
+    return;
+  }
+  element->unmount();
+  retire(std::move(element));
 }
 
 void Element::retire(std::unique_ptr<Element> element) {
@@ -109,8 +219,7 @@ void Element::updateChild(std::unique_ptr<Element>& slot, const Control& control
       slot->update(control);
       return;
     }
-    slot->unmount();
-    retire(std::move(slot));
+    discard(std::move(slot));
   }
   if (!control.isEmpty()) {
     slot = inflate(control);

@@ -1,5 +1,6 @@
 #include "platform/toolkit/widgets/render_element.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/toolkit/rendering/render_multi_child.h"
@@ -13,6 +14,11 @@ void RenderElement::forEachChild(const std::function<void(Element&)>& visit) {
   }
   for (const std::unique_ptr<Element>& child : children_) {
     visit(*child);
+  }
+  for (const std::unique_ptr<Element>& child : matching_) {
+    if (child != nullptr) {
+      visit(*child);
+    }
   }
 }
 
@@ -37,7 +43,15 @@ void RenderElement::performRebuild() {
 }
 
 void RenderElement::updateChildren(const std::vector<Control>& controls) {
-  std::vector<std::unique_ptr<Element>> old;
+  // A child's build may move one of the old children away (a global key): they are a member.
+  std::vector<std::unique_ptr<Element>>& old = matching_;
+  // Left over when a build threw while they were matched.
+  for (std::unique_ptr<Element>& left : old) {
+    if (left != nullptr) {
+      children_.push_back(std::move(left));
+    }
+  }
+  old.clear();
   old.swap(children_);
   std::unordered_map<Key, std::size_t> keyed;
   std::vector<std::size_t> unkeyed;
@@ -63,7 +77,7 @@ void RenderElement::updateChildren(const std::vector<Control>& controls) {
       }
     } else if (nextUnkeyed < unkeyed.size()) {
       std::unique_ptr<Element>& candidate = old[unkeyed[nextUnkeyed++]];
-      if (candidate->control().matches(control)) {
+      if (candidate != nullptr && candidate->control().matches(control)) {
         slot = std::move(candidate);
       }
     }
@@ -72,10 +86,28 @@ void RenderElement::updateChildren(const std::vector<Control>& controls) {
   }
   for (std::unique_ptr<Element>& left : old) {
     if (left != nullptr) {
-      left->unmount();
-      retire(std::move(left));
+      discard(std::move(left));
     }
   }
+  old.clear();
+}
+
+std::unique_ptr<Element> RenderElement::takeChild(Element& child) {
+  if (child_.get() == &child) {
+    return std::move(child_);
+  }
+  for (auto* list : {&children_, &matching_}) {
+    const auto found = std::find_if(list->begin(), list->end(),
+                                    [&](const auto& held) { return held.get() == &child; });
+    if (found != list->end()) {
+      std::unique_ptr<Element> taken = std::move(*found);
+      if (list == &children_) {
+        list->erase(found);
+      }
+      return taken;
+    }
+  }
+  return nullptr;
 }
 
 void RenderElement::placeChildNodes() {

@@ -32,6 +32,7 @@ class RenderElement : public Element {
   void afterUpdate(const Control&) override {}
   void release() override;
   void childNodeChanged() override;
+  std::unique_ptr<Element> takeChild(Element& child) override;
 
  private:
   void updateChildren(const std::vector<Control>& controls);
@@ -41,6 +42,8 @@ class RenderElement : public Element {
   std::unique_ptr<RenderNode> node_;
   std::unique_ptr<Element> child_;
   std::vector<std::unique_ptr<Element>> children_;
+  // The children of the last build while the new ones are matched to them.
+  std::vector<std::unique_ptr<Element>> matching_;
 };
 
 // The element of a description D that names its node type (`using Node = RenderPadding;`),

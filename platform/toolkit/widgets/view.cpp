@@ -31,6 +31,9 @@ class View::RootElement final : public Element {
     childNodeChanged();
   }
   void afterUpdate(const Control&) override {}
+  std::unique_ptr<Element> takeChild(Element& child) override {
+    return child_.get() == &child ? std::move(child_) : nullptr;
+  }
   void childNodeChanged() override {
     view_.setChild(child_ != nullptr ? child_->renderNode() : nullptr);
   }
@@ -79,11 +82,18 @@ void View::redrawAll() {
 }
 
 std::optional<ComposedFrame> View::drawFrame() {
-  scheduler_.buildDirty();
-  if (renderView_.needsLayout()) {
-    renderView_.layOutWindow();
+  scheduler_.beginFrame();
+  try {
+    scheduler_.buildDirty();
+    if (renderView_.needsLayout()) {
+      renderView_.layOutWindow();
+    }
+    pipeline_.flushLayout();
+  } catch (...) {
+    scheduler_.endFrame();
+    throw;
   }
-  pipeline_.flushLayout();
+  scheduler_.endFrame();
   pipeline_.flushPaint();
   std::optional<ComposedFrame> frame = composer_.compose(*renderView_.layer(), drawAll_);
   drawAll_ = false;

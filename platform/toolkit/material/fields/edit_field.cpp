@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/toolkit/material/ink/focus_ring.h"
+#include "platform/toolkit/material/ink/keyboard_focus.h"
 #include "platform/toolkit/material/style/state_layers.h"
 #include "platform/toolkit/material/theme/theme.h"
+#include "platform/toolkit/widgets/focus/focus_root.h"
 #include "platform/toolkit/widgets/widgets.h"
 
 namespace jw::ui {
@@ -27,6 +30,7 @@ class EditFieldState final : public State<EditField> {
     const Theme& theme = Theme::of(context);
     const ColorScheme& c = theme.colors;
     const bool focused = focus().hasFocus();
+    keyboardFocus_.watch(&focus(), FocusRoot::keyboardOf(context));
     const bool hasError = !f.error.empty();
     const bool labelled = !f.label.empty();
     const bool floating = labelled && (focused || !empty_);
@@ -121,19 +125,22 @@ class EditFieldState final : public State<EditField> {
                                                                .maxLines = 1}}}});
     }
 
-    std::vector<Control> column{PointerRegion{
-        .onPointer =
-            [this](const PointerEvent& event) {
-              if (event.kind == PointerKind::down) {
-                focus().requestFocus();
-              }
-              return false;
-            },
-        .onEnter = [this](const PointerEvent&) { setHovered(true); },
-        .onExit = [this](const PointerEvent&) { setHovered(false); },
-        .cursor = MouseCursor::text,
-        .child = Stack{.children = std::move(layers)},
-    }};
+    std::vector<Control> column{
+        FocusRing{.color = keyboardFocus_.shown() ? std::optional(c.secondary) : std::nullopt,
+                  .radius = shape(height),
+                  .child = PointerRegion{
+                      .onPointer =
+                          [this](const PointerEvent& event) {
+                            if (event.kind == PointerKind::down) {
+                              focus().requestFocus();
+                            }
+                            return false;
+                          },
+                      .onEnter = [this](const PointerEvent&) { setHovered(true); },
+                      .onExit = [this](const PointerEvent&) { setHovered(false); },
+                      .cursor = MouseCursor::text,
+                      .child = Stack{.children = std::move(layers)},
+                  }}};
     const std::string& under = hasError ? f.error : f.supporting;
     if (!under.empty()) {
       column.push_back(
@@ -169,7 +176,10 @@ class EditFieldState final : public State<EditField> {
       listen();
     }
   }
-  void release() override { stopListening(); }
+  void release() override {
+    stopListening();
+    keyboardFocus_.watch(nullptr, nullptr);
+  }
 
  private:
   TextController& controller() const {
@@ -203,6 +213,21 @@ class EditFieldState final : public State<EditField> {
     }
   }
 
+  // The corners of the box, which the focus ring follows.
+  BorderRadius shape(double height) const {
+    switch (control().look) {
+      case FieldLook::filled:
+        return BorderRadius::top(4);
+      case FieldLook::outlined:
+        return BorderRadius::all(4);
+      case FieldLook::rounded:
+        return BorderRadius::all(height / 2);
+      case FieldLook::borderless:
+        break;
+    }
+    return {};
+  }
+
   // The layers of the box under the text: its fill, line or outline, and the hover layer.
   std::vector<Control> box(const ColorScheme& c, Color accent, double lineWidth,
                            double height) const {
@@ -213,7 +238,7 @@ class EditFieldState final : public State<EditField> {
         container.color =
             hovered_ ? Color::lerp(c.surfaceContainerHighest, c.onSurface, state_layer::hover)
                      : c.surfaceContainerHighest;
-        container.borderRadius = BorderRadius::top(4);
+        container.borderRadius = shape(height);
         layers.push_back(fill(std::move(container)));
         BoxDecoration line;
         line.color = accent;
@@ -228,8 +253,7 @@ class EditFieldState final : public State<EditField> {
       case FieldLook::rounded: {
         BoxDecoration outline;
         outline.border = BorderSide{.color = accent, .width = lineWidth};
-        outline.borderRadius =
-            BorderRadius::all(control().look == FieldLook::rounded ? height / 2 : 4);
+        outline.borderRadius = shape(height);
         layers.push_back(fill(std::move(outline)));
         break;
       }
@@ -247,6 +271,7 @@ class EditFieldState final : public State<EditField> {
   ListenerId focusListener_ = 0;
   bool empty_ = true;
   bool hovered_ = false;
+  KeyboardFocus keyboardFocus_{[this] { rebuild(); }};
 };
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/toolkit/material/ink/focus_ring.h"
+#include "platform/toolkit/material/ink/keyboard_focus.h"
 #include "platform/toolkit/material/ink/render_ink.h"
 #include "platform/toolkit/material/style/state_layers.h"
+#include "platform/toolkit/material/theme/theme.h"
+#include "platform/toolkit/widgets/focus/focus.h"
+#include "platform/toolkit/widgets/focus/focus_root.h"
 #include "platform/toolkit/widgets/widgets.h"
 
 namespace jw::ui {
@@ -29,7 +34,7 @@ struct InkLayer {
 
 class InkSurfaceState final : public State<InkSurface> {
  public:
-  Control build(BuildContext&) override {
+  Control build(BuildContext& context) override {
     const InkSurface& s = control();
     const bool enabled = static_cast<bool>(s.onTap);
     if (!enabled) {
@@ -37,23 +42,33 @@ class InkSurfaceState final : public State<InkSurface> {
       pressed_ = false;
       ripple_.reset();
     }
-    const double layer = pressed_ ? state_layer::pressed : hovered_ ? state_layer::hover : 0.0;
+    Keyboard* keyboard = enabled ? FocusRoot::keyboardOf(context) : nullptr;
+    keyboardFocus_.watch(&focusNode_, keyboard);
+    const Theme* theme = context.maybeInherited<Theme>();
+    const bool ring = keyboardFocus_.shown() && theme != nullptr;
+    const double layer = pressed_   ? state_layer::pressed
+                         : ring     ? state_layer::focus
+                         : hovered_ ? state_layer::hover
+                                    : 0.0;
     BoxDecoration decoration;
     decoration.color = s.container;
     decoration.border = s.border;
     decoration.borderRadius = s.radius;
     decoration.shadows = s.shadows;
-    Control surface = DecoratedBox{
-        .decoration = std::move(decoration),
-        .child = Clip{.radius = s.radius,
-                      .child = InkLayer{.stateLayer = s.content.withOpacity(layer),
-                                        .ripple = rippleNow(),
-                                        .child = s.child}},
-    };
+    Control surface =
+        FocusRing{.color = ring ? std::optional(theme->colors.secondary) : std::nullopt,
+                  .radius = s.radius,
+                  .child = DecoratedBox{
+                      .decoration = std::move(decoration),
+                      .child = Clip{.radius = s.radius,
+                                    .child = InkLayer{.stateLayer = s.content.withOpacity(layer),
+                                                      .ripple = rippleNow(),
+                                                      .child = s.child}},
+                  }};
     if (!enabled) {
       return surface;
     }
-    return PointerRegion{
+    Control answering = PointerRegion{
         .onEnter = [this](const PointerEvent&) { setHovered(true); },
         .onExit = [this](const PointerEvent&) { setHovered(false); },
         .cursor = MouseCursor::click,
@@ -66,10 +81,19 @@ class InkSurfaceState final : public State<InkSurface> {
                 .child = surface,
             },
     };
+    if (keyboard == nullptr) {
+      return answering;
+    }
+    return Focus{.node = &focusNode_,
+                 .onKey = [this](const KeyEvent& event) { return activate(event); },
+                 .child = std::move(answering)};
   }
 
  protected:
-  void release() override { stopTicking(); }
+  void release() override {
+    stopTicking();
+    keyboardFocus_.watch(nullptr, nullptr);
+  }
 
  private:
   struct Ripple {
@@ -79,6 +103,16 @@ class InkSurfaceState final : public State<InkSurface> {
     microseconds releasedAt{-1};
     microseconds now{0};
   };
+
+  // Enter and the space bar tap the focused surface.
+  KeyResult activate(const KeyEvent& event) {
+    if (!isPress(event) || (event.key != keys::enter && event.key != keys::space) ||
+        (event.modifiers & kAllModifiers) != 0 || !control().onTap) {
+      return KeyResult::ignored;
+    }
+    control().onTap();
+    return KeyResult::handled;
+  }
 
   void setHovered(bool hovered) {
     if (hovered_ == hovered) {
@@ -184,6 +218,8 @@ class InkSurfaceState final : public State<InkSurface> {
   bool pressed_ = false;
   std::optional<Ripple> ripple_;
   std::uint64_t ticker_ = 0;
+  FocusNode focusNode_;
+  KeyboardFocus keyboardFocus_{[this] { rebuild(); }};
 };
 
 }  // namespace

@@ -16,8 +16,10 @@ namespace jw::ui {
 
 // A Material surface that answers the pointer: its container (fill, outline, shadows) in its
 // shape, a state layer in the content colour while hovered (8%) or pressed (10%), and an ink
-// ripple that spreads from the press over the surface, clipped to its shape. Without `onTap`
-// it is disabled: no state layer, no ripple, the basic cursor.
+// ripple that spreads from the press over the surface, clipped to its shape. In a window with a
+// keyboard it takes the focus in Tab order; Enter or the space bar then tap it, and while the
+// keyboard gave it the focus it shows the focus state layer (10%) and the focus ring. Without
+// `onTap` it is disabled: no state layer, no ripple, no focus, the basic cursor.
 struct InkSurface {
   Key key{};
   Color container = Color::transparent();

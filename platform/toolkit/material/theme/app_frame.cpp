@@ -1,8 +1,17 @@
 #include "platform/toolkit/material/theme/app_frame.h"
 
+#include "platform/toolkit/widgets/scrolling/scrollbar_look.h"
 #include "platform/toolkit/widgets/widgets.h"
 
 namespace jw::ui {
+namespace {
+
+// Material scroll bars: a thin on-surface thumb, shown while the view scrolls or is hovered.
+constexpr double kThumbOpacity = 0.4;
+constexpr double kActiveThumbOpacity = 0.6;
+constexpr double kThumbThickness = 4;
+
+}  // namespace
 
 Control AppFrame::build(BuildContext& context) const {
   const bool dark = themeMode == ThemeMode::dark ||
@@ -19,7 +28,15 @@ Control AppFrame::build(BuildContext& context) const {
               .child =
                   Inherited<IconDefaults>{
                       .value = {.size = 24, .color = theme.colors.onSurface},
-                      .child = DecoratedBox{.decoration = std::move(background), .child = home},
+                      .child =
+                          Inherited<ScrollbarLook>{
+                              .value = {.color = theme.colors.onSurface.withOpacity(kThumbOpacity),
+                                        .activeColor =
+                                            theme.colors.onSurface.withOpacity(kActiveThumbOpacity),
+                                        .thickness = kThumbThickness,
+                                        .onlyWhenActive = true},
+                              .child =
+                                  DecoratedBox{.decoration = std::move(background), .child = home}},
                   },
           },
   };

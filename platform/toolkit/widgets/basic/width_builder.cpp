@@ -45,6 +45,10 @@ void WidthBuilder::ElementType::childNodeChanged() {
   node_->setChild(child_ != nullptr ? child_->renderNode() : nullptr);
 }
 
+std::unique_ptr<Element> WidthBuilder::ElementType::takeChild(Element& child) {
+  return child_.get() == &child ? std::move(child_) : nullptr;
+}
+
 void WidthBuilder::ElementType::release() {
   node_->release();
   if (RenderNode* parent = node_->parent(); parent != nullptr) {

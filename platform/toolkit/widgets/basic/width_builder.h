@@ -30,6 +30,7 @@ struct WidthBuilder {
     void afterUpdate(const Control&) override {}
     void release() override;
     void childNodeChanged() override;
+    std::unique_ptr<Element> takeChild(Element& child) override;
 
    private:
     void buildFor(double width);

@@ -1,10 +1,9 @@
 #include "platform/toolkit/widgets/drag/draggable.h"
 
-#include <chrono>
 #include <optional>
 
-#include "platform/toolkit/widgets/app_binding.h"
 #include "platform/toolkit/widgets/basic/positioned.h"
+#include "platform/toolkit/widgets/drag/drag_auto_scroll.h"
 #include "platform/toolkit/widgets/input/gesture_detector.h"
 #include "platform/toolkit/widgets/make_element.h"
 #include "platform/toolkit/widgets/overlay/overlay.h"
@@ -62,36 +61,8 @@ class DraggableState final : public State<Draggable> {
     pointer_ = origin_ + local;
     overlay_->refresh(*feedback_);
     hoverTargets();
-    keepScrolling();
-  }
-
-  // While the pointer is held near the edge of a scrolling view, the view scrolls a little each
-  // frame, and what lies under the pointer changes with it.
-  void keepScrolling() {
-    if (scrollFrame_) {
-      return;
-    }
-    scrollFrame_ = AppBinding::instance().onNextFrame([this](std::chrono::microseconds time) {
-      scrollFrame_.reset();
-      const double seconds = lastScrollFrame_
-                                 ? std::chrono::duration<double>(time - *lastScrollFrame_).count()
-                                 : 1.0 / 60;
-      if (dragging() && overlay_->dragScrollAreas().step(pointer_, seconds)) {
-        lastScrollFrame_ = time;
-        hoverTargets();
-        keepScrolling();
-      } else {
-        lastScrollFrame_.reset();
-      }
-    });
-  }
-
-  void stopScrolling() {
-    if (scrollFrame_) {
-      AppBinding::instance().cancelFrameCallback(*scrollFrame_);
-      scrollFrame_.reset();
-    }
-    lastScrollFrame_.reset();
+    // Near the edge of a scrolling view, the view scrolls under the pointer.
+    scrolling_.follow(overlay_->dragScrollAreas(), pointer_);
   }
 
   void hoverTargets() {
@@ -112,7 +83,7 @@ class DraggableState final : public State<Draggable> {
     if (!dragging()) {
       return;
     }
-    stopScrolling();
+    scrolling_.stop();
     DragTargetHandle* target = over_;
     over_ = nullptr;
     overlay_->remove(*feedback_);
@@ -142,8 +113,11 @@ class DraggableState final : public State<Draggable> {
   OverlayController* overlay_ = nullptr;
   std::optional<OverlayController::EntryId> feedback_;
   DragTargetHandle* over_ = nullptr;
-  std::optional<std::uint64_t> scrollFrame_;
-  std::optional<std::chrono::microseconds> lastScrollFrame_;
+  DragAutoScroll scrolling_{[this] {
+    if (dragging()) {
+      hoverTargets();
+    }
+  }};
 };
 
 }  // namespace

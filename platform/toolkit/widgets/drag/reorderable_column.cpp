@@ -7,6 +7,7 @@
 #include "platform/toolkit/widgets/basic/column.h"
 #include "platform/toolkit/widgets/basic/opacity.h"
 #include "platform/toolkit/widgets/basic/positioned.h"
+#include "platform/toolkit/widgets/drag/drag_auto_scroll.h"
 #include "platform/toolkit/widgets/inherited.h"
 #include "platform/toolkit/widgets/input/gesture_detector.h"
 #include "platform/toolkit/widgets/make_element.h"
@@ -91,6 +92,8 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
     if (drag_) {
       drag_->pointer = drag_->handle + local;
       overlay_->refresh(drag_->feedback);
+      // Held near an edge of the view the column scrolls in, the rows scroll under the row.
+      scrolling_.follow(overlay_->dragScrollAreas(), drag_->pointer);
     }
   }
 
@@ -142,6 +145,7 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
   }
 
   void finish() {
+    scrolling_.stop();
     if (drag_) {
       overlay_->remove(drag_->feedback);
       drag_.reset();
@@ -154,6 +158,7 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
   std::vector<BuildContext*> places_;
   std::optional<Drag> drag_;
   OverlayController* overlay_ = nullptr;
+  DragAutoScroll scrolling_;
 };
 
 }  // namespace

@@ -113,6 +113,7 @@ class TextFieldState final : public State<TextField>, public TextInputClient {
   void adopt() {
     controller_ = control().controller != nullptr ? control().controller : &ownController_;
     focusNode_ = control().focusNode != nullptr ? control().focusNode : &ownFocus_;
+    focusNode_->editsText = true;
     editor_.emplace(*controller_, clipboard_, options());
     listener_ = controller_->addListener([this] { rebuild(); });
   }
@@ -159,7 +160,7 @@ class TextFieldState final : public State<TextField>, public TextInputClient {
     const std::string text = controller_->text();
     const auto onSubmitted = f.onSubmitted;
     if (f.action == TextAction::next && keyboard_ != nullptr) {
-      keyboard_->focus().moveFocus(TraversalDirection::next);
+      keyboard_->focus().moveFocus(TraversalDirection::next, FocusStops::fields);
     }
     if (onSubmitted) {
       onSubmitted(text);

@@ -13,14 +13,16 @@ struct Placed {
   Rect rect;
 };
 
-void collectTraversable(FocusNode& node, std::vector<Placed>& out) {
+// Groups are not stops of their own: Tab goes to the nodes inside them.
+void collectTraversable(FocusNode& node, FocusStops stops, std::vector<Placed>& out) {
   for (FocusNode* child : node.children()) {
-    if (child->canRequestFocus && !child->skipTraversal && child->locate) {
+    if (child->canRequestFocus && !child->skipTraversal && child->locate &&
+        child->enclosingScope() != child && (stops == FocusStops::all || child->editsText)) {
       if (const std::optional<Rect> rect = child->locate()) {
         out.push_back({child, *rect});
       }
     }
-    collectTraversable(*child, out);
+    collectTraversable(*child, stops, out);
   }
 }
 
@@ -180,11 +182,11 @@ KeyResult FocusManager::dispatchKey(const KeyEvent& event) {
   return KeyResult::ignored;
 }
 
-bool FocusManager::moveFocus(TraversalDirection direction) {
+bool FocusManager::moveFocus(TraversalDirection direction, FocusStops stops) {
   FocusNode* current = primary_ != nullptr ? primary_ : &root_;
   FocusScope* scope = current->enclosingScope();
   std::vector<Placed> placed;
-  collectTraversable(*scope, placed);
+  collectTraversable(*scope, stops, placed);
   const std::vector<FocusNode*> order = inReadingOrder(std::move(placed));
   if (order.empty()) {
     return false;

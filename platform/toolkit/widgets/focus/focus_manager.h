@@ -9,6 +9,8 @@
 namespace jw::ui {
 
 enum class TraversalDirection { next, previous };
+// Where a move of the focus may stop: at every node Tab reaches, or only at text fields.
+enum class FocusStops { all, fields };
 
 // The focus tree of one window: its root scope, which node holds the focus, where keys go and
 // how Tab moves. One per window; the controls reach it through the focus nodes around them.
@@ -35,7 +37,7 @@ class FocusManager final : public ChangeNotifier {
   KeyResult dispatchKey(const KeyEvent& event);
   // Moves the focus to the next or previous node of the primary focus's scope in reading order
   // (top to bottom, then left to right), wrapping around; false when there is none to move to.
-  bool moveFocus(TraversalDirection direction);
+  bool moveFocus(TraversalDirection direction, FocusStops stops = FocusStops::all);
 
   // True after the keyboard moved the focus, false after a pointer press: whether controls
   // should draw their focus highlight.

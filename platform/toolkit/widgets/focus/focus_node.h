@@ -36,6 +36,8 @@ class FocusNode : public ChangeNotifier {
   // Whether it may take the focus at all, and whether Tab passes it by.
   bool canRequestFocus = true;
   bool skipTraversal = false;
+  // It belongs to a text field: Enter in a field moves on to the next of these.
+  bool editsText = false;
   // Gets keys while it or a node inside it holds the focus, innermost first.
   std::function<KeyResult(const KeyEvent&)> onKey;
   // Where it is on screen, for the reading order of Tab; none while it is not laid out.

@@ -1,6 +1,7 @@
 #include "platform/toolkit/widgets/focus/focus_root.h"
 
 #include "platform/toolkit/widgets/app_binding.h"
+#include "platform/toolkit/widgets/basic/pointer_region.h"
 #include "platform/toolkit/widgets/focus/focus_parent.h"
 #include "platform/toolkit/widgets/inherited.h"
 #include "platform/toolkit/widgets/make_element.h"
@@ -11,8 +12,18 @@ namespace {
 class FocusRootState final : public State<FocusRoot> {
  public:
   Control build(BuildContext&) override {
-    return Inherited<FocusParent>{.value = {&keyboard_.focus().root(), &keyboard_},
-                                  .child = control().child};
+    // A press anywhere ends the keyboard's focus highlight.
+    return Inherited<FocusParent>{
+        .value = {&keyboard_.focus().root(), &keyboard_},
+        .child = PointerRegion{.onPointer =
+                                   [this](const PointerEvent& event) {
+                                     if (event.kind == PointerKind::down) {
+                                       keyboard_.focus().notePointerPress();
+                                     }
+                                     return false;
+                                   },
+                               .behavior = HitBehavior::deferToChild,
+                               .child = control().child}};
   }
 
  protected:

@@ -63,6 +63,28 @@ void LazyListBody::ElementType::forEachChild(const std::function<void(Element&)>
   }
 }
 
+void LazyListBody::ElementType::forEachHeldChild(const std::function<void(Element&)>& visit) {
+  forEachChild(visit);
+  for (auto& [key, row] : kept_) {
+    visit(*row.element);
+  }
+}
+
+std::unique_ptr<Element> LazyListBody::ElementType::takeChild(Element& child) {
+  const auto take = [&](auto& rows) -> std::unique_ptr<Element> {
+    for (auto it = rows.begin(); it != rows.end(); ++it) {
+      if (it->second.element.get() == &child) {
+        std::unique_ptr<Element> taken = std::move(it->second.element);
+        rows.erase(it);
+        return taken;
+      }
+    }
+    return nullptr;
+  };
+  std::unique_ptr<Element> taken = take(rows_);
+  return taken != nullptr ? std::move(taken) : take(kept_);
+}
+
 RenderNode* LazyListBody::ElementType::renderNode() const {
   return node_.get();
 }
@@ -132,8 +154,7 @@ RenderNode& LazyListBody::ElementType::rowAt(std::size_t index) {
       if (!previousKey.isEmpty()) {
         kept_[previousKey] = std::move(previous);
       } else {
-        previous.element->unmount();
-        retire(std::move(previous.element));
+        discard(std::move(previous.element));
       }
       rows_.erase(at);
     }
@@ -175,8 +196,7 @@ void LazyListBody::ElementType::keepOnly(std::size_t first, std::size_t end) {
       if (!key.isEmpty() && it->first < rowCount()) {
         kept_[key] = std::move(row);
       } else {
-        row.element->unmount();
-        retire(std::move(row.element));
+        discard(std::move(row.element));
       }
       it = rows_.erase(it);
     }
@@ -191,8 +211,7 @@ void LazyListBody::ElementType::childNodeChanged() {
 
 void LazyListBody::ElementType::release() {
   for (auto& [key, row] : kept_) {
-    row.element->unmount();
-    retire(std::move(row.element));
+    discard(std::move(row.element));
   }
   kept_.clear();
   node_->release();

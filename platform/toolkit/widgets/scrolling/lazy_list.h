@@ -46,6 +46,7 @@ struct LazyListBody {
     explicit ElementType(Control control);
     ~ElementType() override;
     void forEachChild(const std::function<void(Element&)>& visit) override;
+    void forEachHeldChild(const std::function<void(Element&)>& visit) override;
     RenderNode* renderNode() const override;
     // How many rows are built now, kept ones included.
     std::size_t builtRows() const { return rows_.size() + kept_.size(); }
@@ -56,6 +57,7 @@ struct LazyListBody {
     void afterUpdate(const Control&) override {}
     void release() override;
     void childNodeChanged() override;
+    std::unique_ptr<Element> takeChild(Element& child) override;
 
    private:
     struct Row {

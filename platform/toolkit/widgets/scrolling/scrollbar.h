@@ -13,7 +13,8 @@ namespace jw::ui {
 
 // A thumb along the end edge of a scrolling `child` (the right edge of a vertical view, the
 // bottom of a horizontal one) that shows how far it is scrolled and can be dragged; it shows
-// only while the content does not fit.
+// only while the content does not fit. A ScrollbarLook above gives its colours and thickness in
+// place of its own, and may show it only while the view scrolls or the pointer is over it.
 struct Scrollbar {
   Key key{};
   ScrollController* controller = nullptr;

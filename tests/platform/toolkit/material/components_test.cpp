@@ -6,6 +6,7 @@
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "platform/toolkit/material/selection/radio_row.h"
 #include "platform/toolkit/material/theme/app_frame.h"
+#include "platform/toolkit/widgets/navigation/window_frame.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "tests/support/screen_tester.h"
 
@@ -84,6 +85,46 @@ TEST(Selection, CheckboxChipAndRadioRowReportTheNewValue) {
   screen.tap(Finder::text("Dark"));  // selected already: still reported
   screen.tap(Finder::icon(icons::close));
   EXPECT_EQ(heard, (std::vector<std::string>{"off", "All", "2", "deleted"}));
+}
+
+TEST(MaterialScrollbar, AThinThumbShowsWhileScrollingAndOnHoverAndCanBeDragged) {
+  ScrollController scroll;
+  ScreenTester screen({.width = 300, .height = 400});
+  const Theme theme = Theme::fromSeed(Color{0xFF6750A4}, Brightness::light);
+  screen.show(AppFrame{
+      .lightTheme = theme,
+      .themeMode = ThemeMode::light,
+      .home = WindowFrame{
+          .home =
+              Align{.alignment = Alignment::topLeft(),
+                    .child = SizedBox{.width = 300,
+                                      .height = 300,
+                                      .child = ScrollView{.controller = &scroll,
+                                                          .child = SizedBox{.height = 1200}}}}}});
+  screen.settle();
+  // The thumb's middle, on the right edge: 4 wide inside 2 of padding, 75 high at the top.
+  const auto thumb = [&] { return screen.engine().frame().pixel(295, 20); };
+  const std::uint32_t surface = theme.colors.surface.argb;
+  EXPECT_EQ(thumb(), surface) << "hidden while nothing happens";
+
+  scroll.scrollBy(1);
+  screen.pump();
+  const Color shown = Color::lerp(theme.colors.surface, theme.colors.onSurface, 0.4);
+  for (int shift = 0; shift < 32; shift += 8) {
+    EXPECT_NEAR((thumb() >> shift) & 0xFF, (shown.argb >> shift) & 0xFF, 1) << shift;
+  }
+  screen.pump(std::chrono::milliseconds(700));
+  EXPECT_EQ(thumb(), surface) << "gone a moment after the scrolling";
+
+  screen.moveMouseTo({150, 150});
+  EXPECT_NE(thumb(), surface) << "shown while the pointer is over the view";
+  screen.moveMouseTo({150, 350});
+  EXPECT_EQ(thumb(), surface);
+
+  // Dragged down by a third of its travel (225 for 900).
+  screen.moveMouseTo({295, 20});
+  screen.dragFrom({295, 20}, {0, 75});
+  EXPECT_NEAR(scroll.offset(), 1 + 300, 2);
 }
 
 }  // namespace

@@ -255,5 +255,106 @@ TEST_F(ElementTest, WorkResumingAfterAWaitSeesWhetherItsStateIsStillInPlace) {
   EXPECT_THAT(WaiterState::outcome, ElementsAre("still here", "gone"));
 }
 
+// Counts taps on itself and logs its set-up and release.
+struct Tally {
+  Key key{};
+  std::unique_ptr<StateBase> createState() const;
+};
+
+class TallyState final : public State<Tally> {
+ public:
+  Control build(BuildContext&) override {
+    return GestureDetector{.onTap =
+                               [this] {
+                                 ++count_;
+                                 rebuild();
+                               },
+                           .child = Text{.text = "count " + std::to_string(count_)}};
+  }
+
+ protected:
+  void setUp() override { lifeLog.push_back("setUp tally"); }
+  void release() override { lifeLog.push_back("release tally"); }
+
+ private:
+  int count_ = 0;
+};
+
+std::unique_ptr<StateBase> Tally::createState() const {
+  return std::make_unique<TallyState>();
+}
+
+TEST_F(ElementTest, AGlobalKeyMovesItsControlToAnotherParentWithItsState) {
+  const Key key = Key::global();
+  // The second place is deeper and lower on the screen than the first.
+  const auto screen = [&](bool first) {
+    const Control tally = Tally{.key = key};
+    return Column{.children = {
+                      SizedBox{.height = 50, .child = first ? tally : Control()},
+                      Padding{.padding = EdgeInsets::all(8),
+                              .child = Center{.child = first ? Control() : tally}},
+                  }};
+  };
+  tester.show(screen(true));
+  tester.tap(Finder::text("count 0"));
+  tester.tap(Finder::text("count 1"));
+
+  // Down the tree (the old place is built first), then back up (the new place is built first).
+  tester.show(screen(false));
+  EXPECT_GT(tester.rectOf(Finder::text("count 2")).top, 50);
+  tester.tap(Finder::text("count 2"));
+  tester.show(screen(true));
+  EXPECT_LT(tester.rectOf(Finder::text("count 3")).top, 50);
+  EXPECT_THAT(lifeLog, ElementsAre("setUp tally"));
+
+  // Shown nowhere: released when the frame ends.
+  tester.show(screen(true).children[1]);
+  EXPECT_FALSE(tester.exists(Finder::textContaining("count")));
+  EXPECT_THAT(lifeLog, ElementsAre("setUp tally", "release tally"));
+}
+
+TEST_F(ElementTest, AGlobalKeyMovesItsControlOutOfALazyListRowAndBack) {
+  const Key key = Key::global();
+  const auto screen = [&](bool inList) {
+    return Column{
+        .children = {
+            SizedBox{.height = 200,
+                     .child = LazyList{.rowCount = 3,
+                                       .rowBuilder =
+                                           [&, inList](BuildContext&, std::size_t i) {
+                                             return inList && i == 1
+                                                        ? Control(Tally{.key = key})
+                                                        : Control(Text{.text = "row " +
+                                                                               std::to_string(i)});
+                                           }}},
+            inList ? Control() : Control(Tally{.key = key}),
+        }};
+  };
+  tester.show(screen(true));
+  tester.tap(Finder::text("count 0"));
+
+  tester.show(screen(false));
+  EXPECT_TRUE(tester.exists(Finder::text("row 1")));
+  EXPECT_GE(tester.rectOf(Finder::text("count 1")).top, 200);
+  tester.tap(Finder::text("count 1"));
+
+  tester.show(screen(true));
+  EXPECT_LT(tester.rectOf(Finder::text("count 2")).top, 200);
+  EXPECT_FALSE(tester.exists(Finder::text("row 1")));
+  EXPECT_THAT(lifeLog, ElementsAre("setUp tally"));
+}
+
+TEST_F(ElementTest, AGlobalKeyShownTwiceInOneFrameIsAnErrorNamingIt) {
+  const Key key = Key::global();
+  try {
+    tester.show(Row{.children = {SizedBox{.width = 40, .child = Tally{.key = key}},
+                                 SizedBox{.width = 40, .child = Tally{.key = key}}}});
+    FAIL() << "no error";
+  } catch (const ControlError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("global key " + key.describe() + " is shown twice"));
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("Row > SizedBox > Tally"));
+  }
+}
+
 }  // namespace
 }  // namespace jw::ui

@@ -2,12 +2,12 @@
 // JW_UPDATE_GOLDENS=1 in the environment the test writes the files instead.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
-#include "platform/engine/raster/png.h"
 #include "platform/toolkit/widgets/widgets.h"
+#include "tests/support/golden.h"
 #include "tests/support/screen_tester.h"
 
 namespace jw::ui {
@@ -46,75 +46,44 @@ Control scene() {
                             .borderRadius = BorderRadius::all(12),
                             .shadows = {BoxShadow{
                                 .color = Color{0x33000000}, .offset = {0, 2}, .blurRadius = 4}}},
-          .child =
-              Column{
-                  .crossAxisAlignment = CrossAxisAlignment::stretch,
-                  .spacing = 8,
-                  .children = {
-                      Row{.spacing = 8,
-                          .children = {Icon{.icon = icons::checklist, .size = 20, .color = kMuted},
-                                       Expanded{.child =
-                                                    Text{.text = "A title long enough to be cut "
-                                                                 "off here",
-                                                         .style = {.fontSize = 16,
-                                                                   .weight = FontWeight::medium,
-                                                                   .color = kInk},
-                                                         .maxLines = 1,
-                                                         .ellipsis = true}},
-                                       Icon{.icon = icons::push_pin, .size = 18, .color = kMuted},
-                                       Icon{
-                                           .icon = icons::task_alt, .size = 20, .color = kAccent}}},
-                      Row{.spacing = 6,
-                          .children = {Icon{.icon = icons::check_box, .size = 18, .color = kMuted},
-                                       Text{.text = "Eggs",
-                                            .style = {.color = kMuted, .lineThrough = true}}}},
-                      Wrap{.spacing = 6,
-                           .runSpacing = 6,
-                           .children = {chip("All", true), chip("Work", false), chip("Home", false),
-                                        chip("Recipes", false), chip("Travel", false)}},
-                      Expanded{.child = SizedBox{}},
-                      Row{.children = {
-                              Icon{.icon = icons::label_outline, .size = 14, .color = kMuted},
-                              Spacer{},
-                              Text{.text = "Mar 7 3:05\u202FPM",
-                                   .style = {.fontSize = 12, .color = kMuted}}}}}}}};
+          .child = Column{
+              .crossAxisAlignment = CrossAxisAlignment::stretch,
+              .spacing = 8,
+              .children = {
+                  Row{.spacing = 8,
+                      .children = {Icon{.icon = icons::checklist, .size = 20, .color = kMuted},
+                                   Expanded{.child = Text{.text = "A title long enough to be cut "
+                                                                  "off here",
+                                                          .style = {.fontSize = 16,
+                                                                    .weight = FontWeight::medium,
+                                                                    .color = kInk},
+                                                          .maxLines = 1,
+                                                          .ellipsis = true}},
+                                   Icon{.icon = icons::push_pin, .size = 18, .color = kMuted},
+                                   Icon{.icon = icons::task_alt, .size = 20, .color = kAccent}}},
+                  Row{.spacing = 6,
+                      .children = {Icon{.icon = icons::check_box, .size = 18, .color = kMuted},
+                                   Text{.text = "Eggs",
+                                        .style = {.color = kMuted, .lineThrough = true}}}},
+                  Wrap{.spacing = 6,
+                       .runSpacing = 6,
+                       .children = {chip("All", true), chip("Work", false), chip("Home", false),
+                                    chip("Recipes", false), chip("Travel", false)}},
+                  Expanded{.child = SizedBox{}},
+                  Row{.children = {Icon{.icon = icons::label_outline, .size = 14, .color = kMuted},
+                                   Spacer{},
+                                   Text{.text = "Mar 7 3:05\u202FPM",
+                                        .style = {.fontSize = 12, .color = kMuted}}}}}}}};
 }
 
 void expectMatchesGolden(const std::string& name, double ratio) {
   ScreenTester tester({.width = 300, .height = 200, .devicePixelRatio = ratio});
   tester.show(scene());
-  const raster::Bitmap& frame = tester.engine().frame();
-  const std::filesystem::path golden = std::filesystem::path(JW_TEST_GOLDEN_DIR) / (name + ".png");
-  if (std::getenv("JW_UPDATE_GOLDENS") != nullptr) {
-    ASSERT_TRUE(raster::writePng(frame, golden)) << golden;
-    return;
-  }
-  const std::optional<raster::Bitmap> expected = raster::readPng(golden);
-  ASSERT_TRUE(expected.has_value()) << golden << " is missing: run with JW_UPDATE_GOLDENS=1";
-  ASSERT_EQ(expected->width(), frame.width()) << name;
-  ASSERT_EQ(expected->height(), frame.height()) << name;
-  // Rounding may differ by a step between compilers; a misplaced control changes far more.
-  int differing = 0;
-  for (int y = 0; y < frame.height(); ++y) {
-    for (int x = 0; x < frame.width(); ++x) {
-      const std::uint32_t a = frame.pixel(x, y);
-      const std::uint32_t b = expected->pixel(x, y);
-      for (int shift = 0; shift < 32; shift += 8) {
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) -
-                     static_cast<int>((b >> shift) & 0xFF)) > 2) {
-          ++differing;
-          break;
-        }
-      }
-    }
-  }
-  if (differing > kDifferingPixelsAllowed) {
-    const std::filesystem::path actual =
-        std::filesystem::temp_directory_path() / ("jw-" + name + "-actual.png");
-    tester.writePng(actual);
-    ADD_FAILURE() << name << ": " << differing << " pixels differ from " << golden
-                  << "; this run's image: " << actual;
-  }
+  const std::optional<std::string> problem = testing::compareWithGolden(
+      tester.engine().frame(), std::filesystem::path(JW_TEST_GOLDEN_DIR) / (name + ".png"),
+      std::filesystem::temp_directory_path() / ("jw-" + name + "-actual.png"), name,
+      {.allowedPixels = kDifferingPixelsAllowed});
+  EXPECT_FALSE(problem.has_value()) << problem.value_or("");
 }
 
 TEST(ToolkitGolden, ACardWithTextIconsChipsAndAShadowAtEachRatio) {

@@ -216,5 +216,51 @@ TEST(DragScroll, AHeldDragNearAnEdgeScrollsTheViewUntilItEndsOrThePointerLeavesT
   EXPECT_EQ(screen.settle(), 0) << "no frames once the drag is over";
 }
 
+TEST(DragScroll, ARowHeldNearTheEdgeOfItsViewScrollsItAndDropsAmongTheRowsScrolledTo) {
+  ScrollController scroll;
+  testing::ScreenTester screen;
+  std::vector<std::pair<std::size_t, std::size_t>> moves;
+  std::vector<Control> rows;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "row " + std::to_string(i);
+    rows.push_back(Row{.key = name,
+                       .children = {ReorderHandle{.child = box("handle " + name, "=", 30)},
+                                    box(name, name, 200)}});
+  }
+  screen.show(WindowFrame{
+      .home =
+          ScrollView{.controller = &scroll,
+                     .child = ReorderableColumn{.children = std::move(rows),
+                                                .onReorder = [&](std::size_t from, std::size_t to) {
+                                                  moves.emplace_back(from, to);
+                                                }}}});
+  screen.settle();
+  const Offset grab = screen.centreOf(testing::Finder::key("handle row 0"));
+  const auto move = [&](std::uint32_t kind, Offset at, std::uint32_t buttons) {
+    screen.pointer(kind, at, buttons);
+    screen.pump();
+  };
+  move(JW_POINTER_DOWN, grab, JW_BUTTON_PRIMARY);
+  move(JW_POINTER_MOVE, grab + Offset{0, 40}, JW_BUTTON_PRIMARY);
+  EXPECT_EQ(scroll.offset(), 0) << "away from the edges nothing scrolls";
+
+  const Offset held{grab.x, 590};  // 10 px above the bottom edge
+  move(JW_POINTER_MOVE, held, JW_BUTTON_PRIMARY);
+  for (int i = 0; i < 30; ++i) {
+    screen.pump();
+  }
+  EXPECT_GT(scroll.offset(), 200);  // about 950 px/s at 10 px from the edge
+  EXPECT_LT(scroll.offset(), 700);
+
+  move(JW_POINTER_UP, held, 0);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0].first, 0u);
+  // Without the scrolling the row would land at most below the 15th.
+  EXPECT_GT(moves[0].second, 20u);
+  const double dropped = scroll.offset();
+  screen.settle();
+  EXPECT_EQ(scroll.offset(), dropped) << "the view stops with the drag";
+}
+
 }  // namespace
 }  // namespace jw::ui

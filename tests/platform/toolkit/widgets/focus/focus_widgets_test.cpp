@@ -31,7 +31,9 @@ Control field(const char* name, FocusNode& node, TextAction action = TextAction:
 }
 
 TEST(FocusWidgets, TabAndTheNextFieldActionGoInReadingOrder) {
-  FocusNode a, b, c;  // before the screen, which releases the fields that use them when it goes
+  // Before the screen, which releases the fields that use them when it goes; `x` is a stop that
+  // is not a field (a button).
+  FocusNode a, b, c, x;
   std::vector<std::string> submitted;
   ScreenTester screen;
   // "b" is declared first but stands to the right of "a".
@@ -41,24 +43,29 @@ TEST(FocusWidgets, TabAndTheNextFieldActionGoInReadingOrder) {
                                                                [&](const std::string& t) {
                                                                  submitted.push_back("a:" + t);
                                                                })}},
+                         Focus{.node = &x, .child = SizedBox{.width = 40, .height = 20}},
                          field("c", c),
                      }}});
   screen.settle();
-  // Rows read left to right: the row holds b then a, so Tab from a (autofocused) goes to c.
+  // Rows read left to right: the row holds b then a, so Tab from a (autofocused) goes to x.
   EXPECT_TRUE(a.hasPrimaryFocus()) << "autofocus after the first frame";
   const auto focused = [&] {
-    return a.hasPrimaryFocus() ? "a" : b.hasPrimaryFocus() ? "b" : c.hasPrimaryFocus() ? "c" : "-";
+    return a.hasPrimaryFocus()   ? "a"
+           : b.hasPrimaryFocus() ? "b"
+           : c.hasPrimaryFocus() ? "c"
+           : x.hasPrimaryFocus() ? "x"
+                                 : "-";
   };
   std::string order;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < 5; ++i) {
     press(screen, keys::tab);
     order += focused();
   }
-  EXPECT_EQ(order, "cbac");
+  EXPECT_EQ(order, "xcbax");
   press(screen, keys::tab, kShift);
   EXPECT_STREQ(focused(), "a");
   type(screen, "x");
-  press(screen, keys::enter);  // next: the focus moves on, then the field submits
+  press(screen, keys::enter);  // next: the focus moves on to the next field, then it submits
   EXPECT_STREQ(focused(), "c");
   EXPECT_EQ(submitted, std::vector<std::string>{"a:x"});
   screen.tap(Finder::key("b"));  // the focus follows a press
