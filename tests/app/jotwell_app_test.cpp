@@ -16,7 +16,6 @@
 #include "screens/home_screen.h"
 #include "screens/login_screen.h"
 #include "tests/app/support/app_screen_fixture.h"
-#include "tests/app/support/screen_fixture.h"
 #include "tests/platform/toolkit/widgets/keyboard_input.h"
 
 namespace jotwell {
@@ -25,11 +24,11 @@ namespace {
 using jw::ui::testing::Finder;
 
 // The root object over the real providers and the in-process cloud, starting signed out.
-class JotwellAppTest : public testing::ScreenFixture {
+class JotwellAppTest : public testing::AppScreenFixture {
  protected:
   void showApp() {
-    screen.show(jw::ui::stateRoot(*scope, JotwellApp{}));
-    pumpUntil([&] { return screen.exists(Finder::type<LoginScreen>()); });
+    screen.show(jw::ui::stateRoot(scope, JotwellApp{}));
+    ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::type<LoginScreen>()); }));
   }
   void openTab(const std::string& label) {
     screen.tap(Finder::text(label));
@@ -55,39 +54,40 @@ TEST_F(JotwellAppTest, EverySignInSwapsInAFreshHomeScreenAndSignOutBringsBackThe
   EXPECT_FALSE(screen.exists(Finder::type<HomeScreen>()));
 
   cloud.createUser();
-  pumpUntil([&] { return screen.exists(Finder::type<HomeScreen>()); });
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::type<HomeScreen>()); }));
   EXPECT_FALSE(screen.exists(Finder::type<LoginScreen>()));
   EXPECT_EQ(pagesOver<HomeScreen>(), 0u) << "the page is swapped in place, not pushed";
   openTab("Notes");
   ASSERT_TRUE(notesTabShown());
 
   cloud.signOut();
-  pumpUntil([&] { return screen.exists(Finder::type<LoginScreen>()); });
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::type<LoginScreen>()); }));
   EXPECT_FALSE(screen.exists(Finder::type<HomeScreen>()));
 
   cloud.signIn();
-  pumpUntil([&] { return screen.exists(Finder::type<HomeScreen>()); });
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::type<HomeScreen>()); }));
   EXPECT_FALSE(notesTabShown()) << "the new home screen opens on its first tab again";
   EXPECT_EQ(pagesOver<HomeScreen>(), 0u);
 }
 
 TEST_F(JotwellAppTest, ShowsProgressUntilTheSignInStateIsKnownAndItsFailureInPlace) {
-  jw::ui::runApp(jw::ui::stateRoot(*scope, JotwellApp{}));
+  jw::ui::runApp(jw::ui::stateRoot(scope, JotwellApp{}));
   // The first frame is built before the sign-in state's first event has been delivered.
   static_cast<void>(jw::ui::AppBinding::instance().view().drawFrame());
   EXPECT_TRUE(screen.exists(Finder::type<jw::ui::CircularProgress>()));
   EXPECT_FALSE(screen.exists(Finder::type<LoginScreen>()));
-  pumpUntil([&] { return screen.exists(Finder::type<LoginScreen>()); });
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::type<LoginScreen>()); }));
   EXPECT_FALSE(screen.exists(Finder::type<jw::ui::CircularProgress>()));
 
   jw::cloud::detail::ClientState::get().failAuthState(
       std::make_exception_ptr(jw::async::StateError("sign-in state lost")));
-  pumpUntil([&] { return screen.exists(Finder::text("Bad state: sign-in state lost")); });
+  ASSERT_TRUE(
+      pumpUntil([&] { return screen.exists(Finder::text("Bad state: sign-in state lost")); }));
   EXPECT_FALSE(screen.exists(Finder::type<LoginScreen>()));
   EXPECT_FALSE(screen.exists(Finder::type<jw::ui::CircularProgress>())) << "no retry, no spinner";
 
   cloud.createUser();
-  pumpUntil([&] { return screen.exists(Finder::type<HomeScreen>()); });
+  ASSERT_TRUE(pumpUntil([&] { return screen.exists(Finder::type<HomeScreen>()); }));
   EXPECT_FALSE(screen.exists(Finder::text("Bad state: sign-in state lost")));
 }
 
@@ -102,12 +102,12 @@ TEST_F(JotwellAppTest, TheThemeModeAppliesAtOnceAndSystemFollowsThePlatformLive)
   screen.settle();
   EXPECT_EQ(background(), surfaceOf(jw::ui::Brightness::dark)) << "system follows the platform";
 
-  cloud.wait(scope->notifier(themeModeProvider).set(ThemeMode::light));
+  cloud.wait(scope.notifier(themeModeProvider).set(ThemeMode::light));
   screen.settle();
   EXPECT_EQ(background(), surfaceOf(jw::ui::Brightness::light));
 
   screen.engine().setBrightness(jw::engine::Brightness::light);
-  cloud.wait(scope->notifier(themeModeProvider).set(ThemeMode::dark));
+  cloud.wait(scope.notifier(themeModeProvider).set(ThemeMode::dark));
   screen.settle();
   EXPECT_EQ(background(), surfaceOf(jw::ui::Brightness::dark));
   EXPECT_TRUE(screen.exists(testing::fieldHolding("ada@"))) << "nothing restarts";

@@ -81,7 +81,7 @@ class AppScreenFixture : public ::testing::Test, protected jw::os::testing::Prot
 
   // `home` as the navigator's home page, in light or dark.
   void show(jw::ui::Control home, jw::ui::ThemeMode mode = jw::ui::ThemeMode::light) {
-    const jw::ui::Color teal{0xFF008080};
+    const jw::ui::Color teal{0xFF009688};
     screen.show(jw::ui::stateRoot(
         scope,
         jw::ui::AppFrame{.title = "Jotwell",
