@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/toolkit/material/buttons/back_button.h"
 #include "platform/toolkit/material/buttons/buttons.h"
 #include "platform/toolkit/material/buttons/icon_button.h"
 #include "platform/toolkit/material/dialogs/confirmation.h"
@@ -129,12 +130,10 @@ Control FoldersScreen::build(BuildContext& context) const {
           };
         }};
   }
-  NavigatorController* navigator = &NavigatorController::of(context);
   return Scaffold{
       .appBar =
           AppBar{
-              .leading = IconButton{.icon = icons::arrow_back,
-                                    .onPressed = [navigator] { navigator->maybePop(); }},
+              .leading = BackButton{},
               .title = "Folders",
               .actions = {IconButton{
                   .icon = icons::add,

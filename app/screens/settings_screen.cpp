@@ -7,7 +7,7 @@
 
 #include "platform/cloud/client/auth.h"
 #include "platform/os/version_info.h"
-#include "platform/toolkit/material/buttons/icon_button.h"
+#include "platform/toolkit/material/buttons/back_button.h"
 #include "platform/toolkit/material/containment/divider.h"
 #include "platform/toolkit/material/dialogs/confirmation.h"
 #include "platform/toolkit/material/lists/list_row.h"
@@ -107,11 +107,8 @@ Control SettingsScreen::build(BuildContext& context) const {
         }};
   };
 
-  NavigatorController* navigator = &NavigatorController::of(context);
   return Scaffold{
-      .appBar = AppBar{.leading = IconButton{.icon = icons::arrow_back,
-                                             .onPressed = [navigator] { navigator->maybePop(); }},
-                       .title = "Settings"},
+      .appBar = AppBar{.leading = BackButton{}, .title = "Settings"},
       .body =
           ScrollView{.child = Column{
                          .crossAxisAlignment = CrossAxisAlignment::stretch,

@@ -84,8 +84,12 @@ TEST_P(ScreenPictures, Write) {
     EXPECT_TRUE(shows("Delete \"Home\"?"));
   });
   picture(FoldersScreen{}, "folders-new", [&] {
+    // The page is shown anew in place: the confirmation of the picture before is still open.
+    screen.tap(Finder::text("Cancel"));
+    screen.settle();
     screen.tap(Finder::icon(jw::ui::icons::add));
     jw::ui::testing::type(screen, "Recipes");
+    EXPECT_TRUE(shows("New folder"));
   });
   picture(SettingsScreen{}, "settings");
 }
