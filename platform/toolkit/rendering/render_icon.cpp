@@ -2,33 +2,10 @@
 
 #include <string>
 
+#include "platform/toolkit/foundation/utf8_encoding.h"
 #include "platform/toolkit/rendering/paint_context.h"
 
 namespace jw::ui {
-namespace {
-
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
-}  // namespace
-
 void RenderIcon::setIcon(text::Icon icon, double size, Color color) {
   if (icon == icon_ && size == extent_ && color == color_ && glyph_ != nullptr) {
     return;
@@ -59,7 +36,7 @@ void RenderIcon::paint(PaintContext& context, Offset offset) {
   }
   if (changed_ || glyph_ == nullptr) {
     const std::vector<TextSpan> spans = {
-        {utf8(icon_.codePoint),
+        {utf8::encode(icon_.codePoint),
          TextStyle{.fontSize = extent_, .color = color_, .lineHeight = extent_},
          icon_.style == text::IconStyle::outlined ? FontFamily::iconsOutlined : FontFamily::icons}};
     if (glyph_ == nullptr) {

@@ -7,32 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/toolkit/foundation/utf8_encoding.h"
 #include "platform/toolkit/widgets/editing/utf8_offsets.h"
 
 namespace jw::ui {
 namespace {
 
 namespace tb = text_boundaries;
-
-std::string encode(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 struct Case {
   std::string line;
@@ -55,7 +36,7 @@ std::vector<Case> readCases(const std::string& name) {
       if (word == "\xC3\xB7") {
         c.boundaries.push_back(c.text.size());
       } else if (word != "\xC3\x97") {
-        c.text += encode(static_cast<char32_t>(std::stoul(word, nullptr, 16)));
+        c.text += utf8::encode(static_cast<char32_t>(std::stoul(word, nullptr, 16)));
       }
     }
     if (!c.text.empty()) {
