@@ -11,6 +11,7 @@
 #include "services/notes_service.h"
 #include "tests/app/support/app_screen_fixture.h"
 #include "tests/app/support/scoped_clock.h"
+#include "tests/app/support/screen_looks.h"
 #include "tests/platform/toolkit/widgets/keyboard_input.h"
 
 namespace jotwell {
@@ -427,31 +428,22 @@ TEST_F(EditorScreenTest, DeletingAsksFirstAndClosesWithoutWritingTheNoteAgain) {
 
 // The editor for a note and for a checklist, light and dark, at ratio 1.0 and 1.5: the page fits
 // the window with its Save button in view, and the pictures go to $JW_SCREEN_PICTURES when set.
-struct Look {
-  jw::ui::ThemeMode mode;
-  double ratio;
-};
-
 class EditorScreenLook : public testing::AppScreenFixture,
-                         public ::testing::WithParamInterface<Look> {
+                         public ::testing::WithParamInterface<testing::Look> {
  protected:
   EditorScreenLook()
       : AppScreenFixture({.width = 420, .height = 760, .devicePixelRatio = GetParam().ratio}) {}
   void SetUp() override {
     cloud.createUser();
-    showPages(GetParam().mode);
+    showPages(GetParam().mode());
   }
   void picture(const std::string& name) {
     screen.settle();
     const jw::ui::Rect save = screen.rectOf(Finder::text("Save"));
     EXPECT_GT(save.top, 600);
     EXPECT_LT(save.bottom, 760);
-    if (const char* folder = std::getenv("JW_SCREEN_PICTURES")) {
-      const Look look = GetParam();
-      const std::string file = std::string(folder) + "/editor-" + name +
-                               (look.mode == jw::ui::ThemeMode::dark ? "-dark" : "-light") +
-                               (look.ratio > 1 ? "@1.5" : "") + ".png";
-      EXPECT_TRUE(screen.writePng(file)) << file;
+    if (const auto folder = testing::pictureFolder()) {
+      EXPECT_TRUE(screen.writePng(GetParam().file(*folder, std::string("editor-").append(name))));
     }
   }
 };
@@ -482,11 +474,7 @@ TEST_P(EditorScreenLook, ANoteAndAChecklistWithRealisticContent) {
   picture("checklist");
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, EditorScreenLook,
-                         ::testing::Values(Look{jw::ui::ThemeMode::light, 1.0},
-                                           Look{jw::ui::ThemeMode::dark, 1.0},
-                                           Look{jw::ui::ThemeMode::light, 1.5},
-                                           Look{jw::ui::ThemeMode::dark, 1.5}));
+INSTANTIATE_TEST_SUITE_P(Looks, EditorScreenLook, testing::everyLook());
 
 }  // namespace
 }  // namespace jotwell

@@ -18,6 +18,7 @@
 #include "screens/settings_screen.h"
 #include "tests/app/support/app_screen_fixture.h"
 #include "tests/app/support/scoped_clock.h"
+#include "tests/app/support/screen_looks.h"
 #include "tests/platform/toolkit/widgets/keyboard_input.h"
 #include "widgets/note_card.h"
 #include "widgets/pipeline_board.h"
@@ -202,7 +203,10 @@ TEST_F(HomeScreenTest, AnEmptyListInvitesToCreateANote) {
 TEST_F(HomeScreenTest, TheLastCardScrollsClearOfTheFloatingButtons) {
   cloud.createUser();
   for (int i = 0; i < 12; ++i) {
-    save(Note({.id = "n" + std::to_string(i), .title = "Note " + std::to_string(i)}));
+    // Built without a string sum, which g++ 12 warns about here by mistake.
+    const std::string number = std::to_string(i);
+    save(Note(
+        {.id = std::string("n").append(number), .title = std::string("Note ").append(number)}));
   }
   showHome();
   openTab("Notes");
@@ -304,35 +308,26 @@ TEST_F(HomeScreenTest, OpeningAChecklistGivesTheEditorTheNoteAndTheAppBarOpensPa
 namespace jotwell {
 namespace {
 
-struct Look {
-  bool dark;
-  double ratio;
-};
-
 // Pictures of the four tabs with a user's notes, written to the folder named by
 // JW_SCREEN_PICTURES (skipped without it), for looking at.
 class HomeScreenPictures : public testing::AppScreenFixture,
-                           public ::testing::WithParamInterface<Look> {
+                           public ::testing::WithParamInterface<testing::Look> {
  protected:
   HomeScreenPictures()
       : AppScreenFixture({.width = 1280,
                           .height = 720,
                           .devicePixelRatio = GetParam().ratio,
-                          .brightness = GetParam().dark ? jw::engine::Brightness::dark
-                                                        : jw::engine::Brightness::light}) {}
+                          .brightness = GetParam().brightness()}) {}
   void SetUp() override {
-    const char* folder = std::getenv("JW_SCREEN_PICTURES");
-    if (folder == nullptr) {
+    if (!testing::pictureFolder()) {
       GTEST_SKIP() << "set JW_SCREEN_PICTURES to a folder to write the pictures";
     }
-    folder_ = folder;
   }
   void picture(const std::string& name) {
     screen.pump(std::chrono::milliseconds(300));
     screen.pump();
-    const std::string file = "home-" + name + (GetParam().dark ? "-dark" : "-light") +
-                             (GetParam().ratio > 1 ? "@1.5" : "") + ".png";
-    EXPECT_TRUE(screen.writePng(std::filesystem::path(folder_) / file));
+    EXPECT_TRUE(screen.writePng(
+        GetParam().file(*testing::pictureFolder(), std::string("home-").append(name))));
   }
   Note note(std::string id, Note::Fields fields, std::int64_t day) {
     fields.id = std::move(id);
@@ -340,7 +335,6 @@ class HomeScreenPictures : public testing::AppScreenFixture,
         DateTime::fromMicrosecondsSinceEpoch(1'800'000'000'000'000 + day * 86'400'000'000);
     return Note(std::move(fields));
   }
-  std::string folder_;
   // Notes are written at this time.
   testing::ScopedClock clock{testing::kMarch7Afternoon};
 };
@@ -393,7 +387,7 @@ TEST_P(HomeScreenPictures, Write) {
   cloud.wait(scope.read(quickListServiceProvider(QuickListKind::todo))->add("Renew passport"));
   cloud.wait(scope.read(quickListServiceProvider(QuickListKind::todo))->add("Book flights"));
   cloud.wait(scope.read(quickListServiceProvider(QuickListKind::grocery))->add("Apples"));
-  show(HomeScreen{}, GetParam().dark ? jw::ui::ThemeMode::dark : jw::ui::ThemeMode::light);
+  show(HomeScreen{}, GetParam().mode());
   waitForNotes();
   picture("pipeline");
   screen.tap(Finder::text("To-Do"));
@@ -404,9 +398,7 @@ TEST_P(HomeScreenPictures, Write) {
   picture("notes");
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, HomeScreenPictures,
-                         ::testing::Values(Look{false, 1.0}, Look{true, 1.0}, Look{false, 1.5},
-                                           Look{true, 1.5}));
+INSTANTIATE_TEST_SUITE_P(Looks, HomeScreenPictures, testing::everyLook());
 
 }  // namespace
 }  // namespace jotwell

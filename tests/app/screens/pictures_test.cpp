@@ -11,50 +11,39 @@
 #include "screens/quick_list_screen.h"
 #include "screens/settings_screen.h"
 #include "tests/app/support/app_screen_fixture.h"
+#include "tests/app/support/screen_looks.h"
 
 namespace jotwell {
 namespace {
 
 using jw::ui::testing::Finder;
 
-struct Look {
-  bool dark;
-  double ratio;
-};
-
 class ScreenPictures : public testing::AppScreenFixture,
-                       public ::testing::WithParamInterface<Look> {
+                       public ::testing::WithParamInterface<testing::Look> {
  protected:
   ScreenPictures()
       : AppScreenFixture({.width = 420,
                           .height = 760,
                           .devicePixelRatio = GetParam().ratio,
-                          .brightness = GetParam().dark ? jw::engine::Brightness::dark
-                                                        : jw::engine::Brightness::light}) {}
+                          .brightness = GetParam().brightness()}) {}
   void SetUp() override {
-    const char* folder = std::getenv("JW_SCREEN_PICTURES");
-    if (folder == nullptr) {
+    if (!testing::pictureFolder()) {
       GTEST_SKIP() << "set JW_SCREEN_PICTURES to a folder to write the pictures";
     }
-    folder_ = folder;
 #ifndef _WIN32
     jw::os::setVersionInfo({.version = "0.1.0", .buildNumber = "1"});
 #endif
   }
   void picture(jw::ui::Control page, const std::string& name,
                const std::function<void()>& act = {}) {
-    show(std::move(page), GetParam().dark ? jw::ui::ThemeMode::dark : jw::ui::ThemeMode::light);
+    show(std::move(page), GetParam().mode());
     pumpFor(std::chrono::milliseconds(300));
     if (act) {
       act();
       pumpFor(std::chrono::milliseconds(300));
     }
-    const std::string file = name + (GetParam().dark ? "-dark" : "-light") +
-                             (GetParam().ratio > 1 ? "@1.5" : "") + ".png";
-    EXPECT_TRUE(screen.writePng(std::filesystem::path(folder_) / file));
+    EXPECT_TRUE(screen.writePng(GetParam().file(*testing::pictureFolder(), name)));
   }
-
-  std::string folder_;
 };
 
 TEST_P(ScreenPictures, Write) {
@@ -94,9 +83,7 @@ TEST_P(ScreenPictures, Write) {
   picture(SettingsScreen{}, "settings");
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ScreenPictures,
-                         ::testing::Values(Look{false, 1.0}, Look{true, 1.0}, Look{false, 1.5},
-                                           Look{true, 1.5}));
+INSTANTIATE_TEST_SUITE_P(Looks, ScreenPictures, testing::everyLook());
 
 }  // namespace
 }  // namespace jotwell
