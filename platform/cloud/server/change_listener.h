@@ -20,8 +20,9 @@ struct ChangeNotice;
 // Hears every commit of every server process (PostgreSQL's LISTEN/NOTIFY) and, for the accounts
 // this process has live queries of, hands the commits' changes on, in commit order per account:
 // from the notices themselves when they carry them, else from the change log. Commits it could
-// not hear (before it first reached the database, while it reconnects, or before it was told of
-// a follower) it reads from the change log. Runs a thread of its own; onChanges is called there.
+// not hear (before it first reached the database, while it reconnects, before it was told of
+// a follower, or whose notice was lost with the process that made them) it reads from the change
+// log, the last of them within seconds. Runs a thread of its own; onChanges is called there.
 class ChangeListener {
  public:
   using OnChanges = std::function<void(const std::string& uid, std::vector<LoggedChange>)>;

@@ -5,6 +5,7 @@
 #include "platform/cloud/server/account_service.h"
 #include "platform/cloud/server/counters.h"
 #include "platform/cloud/server/document_service.h"
+#include "platform/cloud/server/notifier.h"
 #include "platform/engine/channels/value.h"
 
 namespace jw::cloud::server {
@@ -16,8 +17,9 @@ class PgConnection;
 // password or token). Thread-safe.
 class RequestHandler {
  public:
-  RequestHandler(AccountService& accounts, DocumentService& documents, Counters& counters)
-      : accounts_(accounts), documents_(documents), counters_(counters) {}
+  RequestHandler(AccountService& accounts, DocumentService& documents, Notifier& notifier,
+                 Counters& counters)
+      : accounts_(accounts), documents_(documents), notifier_(notifier), counters_(counters) {}
 
   // The reply to `request` (a {v, id, error} map when it fails).
   channels::Map handle(PgConnection& db, const channels::Map& request, const std::string& address);
@@ -30,6 +32,7 @@ class RequestHandler {
 
   AccountService& accounts_;
   DocumentService& documents_;
+  Notifier& notifier_;
   Counters& counters_;
 };
 
