@@ -74,6 +74,14 @@ void ChangeListener::unfollow(const std::string& uid) {
   }
 }
 
+void ChangeListener::heard(std::string payload) {
+  {
+    std::lock_guard lock(mutex_);
+    local_.push_back(std::move(payload));
+  }
+  wake();
+}
+
 bool ChangeListener::followed(const std::string& uid) {
   std::lock_guard lock(mutex_);
   return followers_.contains(uid);
@@ -135,7 +143,13 @@ void ChangeListener::listen(PgConnection& db) {
     }
     // Notifications that came in during the last round's queries are already read off the
     // socket: take them before waiting on it again.
-    const auto payloads = db.takeNotifications();
+    auto payloads = db.takeNotifications();
+    {
+      std::lock_guard lock(mutex_);
+      payloads.insert(payloads.end(), std::make_move_iterator(local_.begin()),
+                      std::make_move_iterator(local_.end()));
+      local_.clear();
+    }
     if (payloads.empty()) {
       pollfd fds[2] = {{db.socket(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
       const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -37,6 +37,9 @@ class ChangeListener {
   // handed on more than once (to a follower from an earlier number).
   void follow(const std::string& uid, std::int64_t after);
   void unfollow(const std::string& uid);
+  // Thread-safe and non-blocking: the notice of a commit this process made, taken as if it had
+  // come from the database, which it does later too (and is then skipped as heard).
+  void heard(std::string payload);
   // Joins the thread; no call of onChanges follows.
   void stop();
 
@@ -59,6 +62,7 @@ class ChangeListener {
   std::mutex mutex_;
   std::map<std::string, int> followers_;
   std::map<std::string, std::int64_t> requested_;  // uid -> the earliest position asked for
+  std::vector<std::string> local_;                 // notices given to heard()
   // The listener thread's own: per account, the newest commit handed on.
   std::map<std::string, std::int64_t> delivered_;
   std::atomic<bool> stopping_{false};

@@ -96,7 +96,7 @@ Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map
     detail = " uid=" + committed.uid + detail;
     ++counters_.commits;
     if (!committed.notice.empty()) {
-      notifier_.announce(std::move(committed.notice));
+      announce_(std::move(committed.notice));
     }
     if (committed.replayed) {
       ++counters_.replayedBatches;

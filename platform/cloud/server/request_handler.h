@@ -1,11 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/cloud/server/account_service.h"
 #include "platform/cloud/server/counters.h"
 #include "platform/cloud/server/document_service.h"
-#include "platform/cloud/server/notifier.h"
 #include "platform/engine/channels/value.h"
 
 namespace jw::cloud::server {
@@ -17,9 +17,15 @@ class PgConnection;
 // password or token). Thread-safe.
 class RequestHandler {
  public:
-  RequestHandler(AccountService& accounts, DocumentService& documents, Notifier& notifier,
+  // `announce` is given the notice of every commit made.
+  using Announce = std::function<void(std::string notice)>;
+
+  RequestHandler(AccountService& accounts, DocumentService& documents, Announce announce,
                  Counters& counters)
-      : accounts_(accounts), documents_(documents), notifier_(notifier), counters_(counters) {}
+      : accounts_(accounts),
+        documents_(documents),
+        announce_(std::move(announce)),
+        counters_(counters) {}
 
   // The reply to `request` (a {v, id, error} map when it fails).
   channels::Map handle(PgConnection& db, const channels::Map& request, const std::string& address);
@@ -32,7 +38,7 @@ class RequestHandler {
 
   AccountService& accounts_;
   DocumentService& documents_;
-  Notifier& notifier_;
+  Announce announce_;
   Counters& counters_;
 };
 

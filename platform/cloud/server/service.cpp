@@ -13,6 +13,7 @@
 #include "platform/cloud/server/change_listener.h"
 #include "platform/cloud/server/client_connection.h"
 #include "platform/cloud/server/log.h"
+#include "platform/cloud/server/notifier.h"
 #include "platform/cloud/server/pg.h"
 #include "platform/cloud/server/schema.h"
 #include "platform/cloud/server/service_context.h"
@@ -48,7 +49,14 @@ class Service::Impl {
         accounts_(options_.accounts),
         pool_(options_.database, options_.databaseConnections),
         notifier_(options_.database),
-        handler_(accounts_, documents_, notifier_, counters_),
+        handler_(
+            accounts_, documents_,
+            [this](std::string notice) {
+              // This process's watchers hear at once; the others through the database.
+              listener_.heard(notice);
+              notifier_.announce(std::move(notice));
+            },
+            counters_),
         listener_(options_.database, documents_,
                   [this](const std::string& uid, std::vector<LoggedChange> changes) {
                     // One strand keeps the listener's order.
