@@ -30,7 +30,6 @@ class DbPool {
   DbPool(const DbPool&) = delete;
   DbPool& operator=(const DbPool&) = delete;
 
-  std::size_t size() const noexcept { return workers_.size(); }
   // Runs `task` after the tasks posted under `key` before it; its connection is reopened first
   // when it was lost (a task on a connection that cannot be opened fails its first statement
   // "unavailable").
