@@ -62,6 +62,12 @@ void BM_ServiceFanOut(benchmark::State& state) {
   std::map<std::string, Clock::time_point> started;  // by document path
   std::vector<double> latencies;
   int acknowledged = 0;
+  // While measuring, the waiting thread is woken only at the end: waking it at every write
+  // would have it contend for the lock with the clients whose latency is measured.
+  bool measuring = false;
+  const auto finished = [&] {
+    return acknowledged >= kWrites && latencies.size() >= static_cast<std::size_t>(kWrites);
+  };
   for (auto& client : clients) {
     client.backend->watch(
         client.token, client.notes, [&](std::vector<backend::DocumentChange> changes) {
@@ -73,7 +79,9 @@ void BM_ServiceFanOut(benchmark::State& state) {
                   std::chrono::duration<double, std::milli>(now - found->second).count());
             }
           }
-          changed.notify_all();
+          if (!measuring || finished()) {
+            changed.notify_all();
+          }
         });
   }
   // Every watch is in place once a write of each client has reached the account's other client.
@@ -105,6 +113,7 @@ void BM_ServiceFanOut(benchmark::State& state) {
     std::lock_guard lock(mutex);
     started.clear();
     latencies.clear();
+    measuring = true;
   }
 
   for (auto _ : state) {
@@ -130,7 +139,9 @@ void BM_ServiceFanOut(benchmark::State& state) {
                                      {
                                        std::lock_guard lock(mutex);
                                        acknowledged += outcome.ok() ? 1 : 0;
-                                       changed.notify_all();
+                                       if (finished()) {
+                                         changed.notify_all();
+                                       }
                                      }
                                      writers[c](n + 1);
                                    });
@@ -140,9 +151,7 @@ void BM_ServiceFanOut(benchmark::State& state) {
       writer(0);
     }
     std::unique_lock lock(mutex);
-    changed.wait(lock, [&] {
-      return acknowledged >= kWrites && latencies.size() >= static_cast<std::size_t>(kWrites);
-    });
+    changed.wait(lock, finished);
     const double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
     std::sort(latencies.begin(), latencies.end());
     state.counters["acknowledged_writes_per_s"] = acknowledged / seconds;

@@ -82,8 +82,7 @@ Account AccountStore::create(std::string_view email, std::string_view password) 
 Account AccountStore::verify(std::string_view email, std::string_view password) {
   const std::string address = normalizedEmail(email);
   if (limiter_.mustWait(address)) {
-    throw CloudError("too-many-requests",
-                     "Sign-in has been paused after too many failed attempts. Try again later.");
+    throw SignInPolicy::tooManyRequests();
   }
   auto lookup =
       db_.prepare("SELECT uid, salt, hash, iterations, disabled FROM accounts WHERE email = ?1");

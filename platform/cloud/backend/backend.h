@@ -84,7 +84,7 @@ class Backend {
   // Fails with "invalid-email", "weak-password" or "email-already-in-use".
   virtual void createUser(std::string email, std::string password, Reply<Session> reply) = 0;
   // Fails with "invalid-email", "invalid-credential" (wrong password or unknown e-mail alike),
-  // "user-disabled" or "too-many-requests" (after repeated failures for one e-mail).
+  // "user-disabled" or "too-many-requests" (while SignInPolicy makes the attempt wait).
   virtual void signIn(std::string email, std::string password, Reply<Session> reply) = 0;
   // Ends the session: its token is refused from then on.
   virtual void signOut(std::string token) = 0;

@@ -4,25 +4,17 @@
 #include <functional>
 #include <string>
 
+#include "platform/cloud/backend/sign_in_policy.h"
+
 namespace jw::cloud::backend {
 
 class SqliteDatabase;
 
-// Slows password guessing down, with its counts in the backend's database so that a restart
-// does not reset them. Per e-mail: from the third failure in a row on, each failure makes that
-// e-mail wait before its next sign-in (1 s, doubling up to 15 minutes); once the wait is over
-// the right password signs in as before. For the backend as a whole: after kMaxFailuresPerMinute
-// failures within a minute, every sign-in waits until the oldest of them is a minute old. Runs
-// on the backend's thread.
+// The embedded backend's sign-in counts, in its database, under SignInPolicy's rules. Runs on
+// the backend's thread.
 class SignInLimiter {
  public:
   using Clock = std::function<std::chrono::system_clock::time_point()>;
-  static constexpr int kFreeFailures = 2;
-  static constexpr std::chrono::seconds kFirstDelay{1};
-  static constexpr std::chrono::minutes kMaxDelay{15};
-  static constexpr int kMaxFailuresPerMinute = 100;
-  // An e-mail whose last failure is this old starts again from none.
-  static constexpr std::chrono::hours kForgetAfter{24};
 
   static constexpr const char* kSchema =
       "CREATE TABLE IF NOT EXISTS sign_in_failures ("

@@ -120,6 +120,9 @@ class Session : public std::enable_shared_from_this<Session> {
       finish("cannot connect: " + error.message());
       return;
     }
+    // Requests are small: none waits for the acknowledgement of the one before.
+    beast::error_code ignored;
+    beast::get_lowest_layer(*stream_).socket().set_option(tcp::no_delay(true), ignored);
     // The certificate must name the host we asked for.
     if (!SSL_set_tlsext_host_name(stream_->next_layer().native_handle(), endpoint_.host.c_str())) {
       finish("cannot name the host for TLS");

@@ -5,7 +5,9 @@
 #include "platform/cloud/backend/account_store.h"
 #include "platform/cloud/backend/password_hasher.h"
 #include "platform/cloud/backend/secure_random.h"
+#include "platform/cloud/backend/sign_in_policy.h"
 #include "platform/cloud/server/pg.h"
+#include "platform/cloud/server/sign_in_limiter.h"
 
 namespace jw::cloud::server {
 namespace {
@@ -18,26 +20,10 @@ CloudError invalidCredential() {
   return CloudError("invalid-credential", "The e-mail address or the password is wrong.");
 }
 
-CloudError tooManyRequests() {
-  return CloudError("too-many-requests",
-                    "Access to this account has been temporarily disabled due to many failed "
-                    "sign-in attempts.");
-}
-
-std::int64_t recentFailures(PgConnection& db, const std::string& key, std::chrono::seconds window) {
-  auto result = db.exec(
-      "SELECT count(*)::bigint FROM sign_in_failures"
-      " WHERE key = $1 AND at > now() - make_interval(secs => $2)",
-      PgParams().text(key).integer(window.count()));
-  return result.integer(0, 0);
-}
-
-void recordFailure(PgConnection& db, const std::string& emailKey, const std::string& addressKey) {
-  db.exec("INSERT INTO sign_in_failures (key) VALUES ($1), ($2)",
-          PgParams().text(emailKey).text(addressKey));
-}
-
 }  // namespace
+
+AccountService::AccountService(AccountRules rules)
+    : rules_(rules), unknownAccount_(backend::hashPassword("", rules_.pbkdf2Iterations)) {}
 
 std::vector<std::uint8_t> AccountService::tokenHash(std::string_view token) {
   std::vector<std::uint8_t> digest(SHA256_DIGEST_LENGTH);
@@ -72,19 +58,15 @@ backend::Session AccountService::create(PgConnection& db, std::string_view email
 backend::Session AccountService::signIn(PgConnection& db, std::string_view email,
                                         std::string_view password, const std::string& address) {
   const std::string normalized = backend::normalizedEmail(email);
-  const std::string emailKey = "email:" + normalized;
-  const std::string addressKey = "address:" + address;
-  if (recentFailures(db, emailKey, rules_.failureWindow) >= rules_.maxFailuresPerEmail ||
-      recentFailures(db, addressKey, rules_.failureWindow) >= rules_.maxFailuresPerAddress) {
-    throw tooManyRequests();
+  if (SignInLimiter::mustWait(db, normalized, address)) {
+    throw backend::SignInPolicy::tooManyRequests();
   }
   auto lookup =
       db.exec("SELECT uid, salt, hash, iterations::bigint, disabled FROM accounts WHERE email = $1",
               PgParams().text(normalized));
   if (lookup.rows() == 0) {
-    // Same work as for a known account, so that timing does not tell which accounts exist.
-    backend::verifyPassword(password, backend::hashPassword("", rules_.pbkdf2Iterations));
-    recordFailure(db, emailKey, addressKey);
+    backend::verifyPassword(password, unknownAccount_);
+    SignInLimiter::recordFailure(db, normalized, address);
     throw invalidCredential();
   }
   backend::PasswordHash stored;
@@ -92,13 +74,13 @@ backend::Session AccountService::signIn(PgConnection& db, std::string_view email
   stored.hash.assign(lookup.bytes(0, 2).begin(), lookup.bytes(0, 2).end());
   stored.iterations = static_cast<int>(lookup.integer(0, 3));
   if (!backend::verifyPassword(password, stored)) {
-    recordFailure(db, emailKey, addressKey);
+    SignInLimiter::recordFailure(db, normalized, address);
     throw invalidCredential();
   }
   if (lookup.flag(0, 4)) {
     throw CloudError("user-disabled", "The user account has been disabled.");
   }
-  db.exec("DELETE FROM sign_in_failures WHERE key = $1", PgParams().text(emailKey));
+  SignInLimiter::recordSuccess(db, normalized);
   return startSession(db, backend::Account{lookup.text(0, 0), normalized});
 }
 

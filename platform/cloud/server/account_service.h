@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cloud/backend/backend.h"
+#include "platform/cloud/backend/password_hasher.h"
 
 namespace jw::cloud::server {
 
@@ -22,23 +23,20 @@ struct Caller {
 struct AccountRules {
   int pbkdf2Iterations = 210000;
   std::chrono::seconds sessionLifetime = std::chrono::hours(24 * 30);
-  // Failed sign-ins within the window after which an e-mail, or a client address, is refused
-  // until the oldest of them leaves the window: the embedded backend's e-mail rule, and a looser
-  // one for the address.
-  int maxFailuresPerEmail = 5;
-  int maxFailuresPerAddress = 20;
-  std::chrono::seconds failureWindow = std::chrono::minutes(10);
 };
 
-// Accounts, sign-in limits and sessions in PostgreSQL, with the embedded backend's codes and
-// password rules. Stateless: every call works on the connection it is given, so any worker of
-// any process can serve any request. Failures throw CloudError.
+// Accounts, sign-in limits and sessions in PostgreSQL, with the embedded backend's codes,
+// password and sign-in rules. Stateless but for what it computes at construction: every call
+// works on the connection it is given, so any worker of any process can serve any request.
+// Failures throw CloudError. Every refused password costs one hash, whether the e-mail has an
+// account or not, so that timing does not tell which accounts exist.
 class AccountService {
  public:
-  explicit AccountService(AccountRules rules) : rules_(rules) {}
+  // Derives the hash that unknown e-mails are checked against: construct it at start-up.
+  explicit AccountService(AccountRules rules);
 
   backend::Session create(PgConnection& db, std::string_view email, std::string_view password);
-  // `address` is the client's network address, limited like an e-mail but more loosely.
+  // `address` is the client's network address, which the sign-in limits count too.
   backend::Session signIn(PgConnection& db, std::string_view email, std::string_view password,
                           const std::string& address);
   void signOut(PgConnection& db, std::string_view token);
@@ -56,6 +54,7 @@ class AccountService {
   backend::Session startSession(PgConnection& db, backend::Account account);
 
   AccountRules rules_;
+  backend::PasswordHash unknownAccount_;
 };
 
 }  // namespace jw::cloud::server

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
 
 #include "platform/cloud/backend/cloud_error.h"
@@ -17,6 +18,9 @@ namespace jw::cloud::server {
 namespace {
 
 constexpr std::int64_t kNewest = std::numeric_limits<std::int64_t>::max();
+// Notices are sent after their commits and can be lost with their process: this often, the
+// followed accounts are read from the change log too.
+constexpr auto kCatchUpEvery = std::chrono::seconds(2);
 
 }  // namespace
 
@@ -70,6 +74,14 @@ void ChangeListener::unfollow(const std::string& uid) {
   }
 }
 
+void ChangeListener::heard(std::string payload) {
+  {
+    std::lock_guard lock(mutex_);
+    local_.push_back(std::move(payload));
+  }
+  wake();
+}
+
 bool ChangeListener::followed(const std::string& uid) {
   std::lock_guard lock(mutex_);
   return followers_.contains(uid);
@@ -121,15 +133,28 @@ void ChangeListener::catchUp(PgConnection& db) {
 }
 
 void ChangeListener::listen(PgConnection& db) {
+  auto nextCatchUp = std::chrono::steady_clock::now() + kCatchUpEvery;
   while (!stopping_) {
     drainWakes();
     startFollowing(db);
+    if (const auto now = std::chrono::steady_clock::now(); now >= nextCatchUp) {
+      catchUp(db);
+      nextCatchUp = now + kCatchUpEvery;
+    }
     // Notifications that came in during the last round's queries are already read off the
     // socket: take them before waiting on it again.
-    const auto payloads = db.takeNotifications();
+    auto payloads = db.takeNotifications();
+    {
+      std::lock_guard lock(mutex_);
+      payloads.insert(payloads.end(), std::make_move_iterator(local_.begin()),
+                      std::make_move_iterator(local_.end()));
+      local_.clear();
+    }
     if (payloads.empty()) {
       pollfd fds[2] = {{db.socket(), POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-      poll(fds, 2, -1);
+      const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(
+          nextCatchUp - std::chrono::steady_clock::now());
+      poll(fds, 2, static_cast<int>(std::max<std::int64_t>(wait.count(), 0)) + 1);
       continue;
     }
     // Per account, in commit order.

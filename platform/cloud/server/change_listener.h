@@ -20,8 +20,9 @@ struct ChangeNotice;
 // Hears every commit of every server process (PostgreSQL's LISTEN/NOTIFY) and, for the accounts
 // this process has live queries of, hands the commits' changes on, in commit order per account:
 // from the notices themselves when they carry them, else from the change log. Commits it could
-// not hear (before it first reached the database, while it reconnects, or before it was told of
-// a follower) it reads from the change log. Runs a thread of its own; onChanges is called there.
+// not hear (before it first reached the database, while it reconnects, before it was told of
+// a follower, or whose notice was lost with the process that made them) it reads from the change
+// log, the last of them within seconds. Runs a thread of its own; onChanges is called there.
 class ChangeListener {
  public:
   using OnChanges = std::function<void(const std::string& uid, std::vector<LoggedChange>)>;
@@ -36,6 +37,9 @@ class ChangeListener {
   // handed on more than once (to a follower from an earlier number).
   void follow(const std::string& uid, std::int64_t after);
   void unfollow(const std::string& uid);
+  // Thread-safe and non-blocking: the notice of a commit this process made, taken as if it had
+  // come from the database, which it does later too (and is then skipped as heard).
+  void heard(std::string payload);
   // Joins the thread; no call of onChanges follows.
   void stop();
 
@@ -58,6 +62,7 @@ class ChangeListener {
   std::mutex mutex_;
   std::map<std::string, int> followers_;
   std::map<std::string, std::int64_t> requested_;  // uid -> the earliest position asked for
+  std::vector<std::string> local_;                 // notices given to heard()
   // The listener thread's own: per account, the newest commit handed on.
   std::map<std::string, std::int64_t> delivered_;
   std::atomic<bool> stopping_{false};

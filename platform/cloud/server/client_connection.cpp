@@ -29,7 +29,7 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(30);
 
 ClientConnection::ClientConnection(net::ip::tcp::socket socket, net::ssl::context& tls,
                                    ServiceContext& context)
-    : stream_(std::move(socket), tls), context_(context), worker_(context.nextConnection++) {
+    : stream_(std::move(socket), tls), context_(context), poolKey_(context.nextConnection++) {
   beast::error_code ignored;
   address_ =
       beast::get_lowest_layer(stream_).socket().remote_endpoint(ignored).address().to_string();
@@ -74,7 +74,7 @@ void ClientConnection::onHttpRequest(beast::error_code error) {
       return;
     }
     self->open_ = true;
-    self->context_.open[self.get()] = self;
+    self->context_.open.add(self);
     self->readNext();
     self->writeNext();
   });
@@ -113,7 +113,7 @@ void ClientConnection::onMessage(beast::error_code error, std::size_t) {
       logLine(LogLevel::info, "refused a message larger than the limit from " + address_);
     }
     open_ = false;
-    context_.open.erase(this);
+    context_.open.remove(this);
     context_.fanout.removeAll(this);
     return;
   }
@@ -170,10 +170,8 @@ void ClientConnection::dispatch(const Map& request) {
     }
     send(replyOf(id->asInt(), Value()));
   } else if (RequestHandler::handles(op->asString())) {
-    context_.pool.post(worker_, [self = shared_from_this(), request](PgConnection& db) {
-      Map reply = self->context_.handler.handle(db, request, self->address_);
-      net::post(self->stream_.get_executor(),
-                [self, reply = std::move(reply)] { self->send(reply); });
+    context_.pool.post(poolKey_, [self = shared_from_this(), request](PgConnection& db) {
+      self->send(self->context_.handler.handle(db, request, self->address_));
     });
   } else {
     refuse(id->asInt(), "invalid-argument", "Unknown request \"" + op->asString() + "\"", false);
@@ -200,10 +198,10 @@ void ClientConnection::startWatch(std::int64_t id, const Map& request) {
   const std::uint64_t ticket = ++watchStarts_;
   startingWatches_[watchId] = ticket;
   // The starting point is read in the same task as the authentication: the client's later
-  // requests (the query that fills the watched view first of all) run after it on this worker,
-  // so none of them reads a commit that the watch would begin after.
-  context_.pool.post(worker_, [self = shared_from_this(), id, watchId, ticket, token, collection,
-                               after](PgConnection& db) {
+  // requests (the query that fills the watched view first of all) run after it (the pool runs a
+  // connection's tasks in order), so none of them reads a commit that the watch would begin after.
+  context_.pool.post(poolKey_, [self = shared_from_this(), id, watchId, ticket, token, collection,
+                                after](PgConnection& db) {
     try {
       const Caller caller = self->context_.accounts.authenticate(db, token);
       backend::validateCollectionPath(collection);
@@ -258,11 +256,15 @@ void ClientConnection::refuse(std::int64_t id, const std::string& code, const st
 }
 
 void ClientConnection::send(const Map& message) {
-  if (!open_ || closing_ || closeWhenSent_) {
-    return;
-  }
-  outbox_.push_back(std::make_shared<channels::Bytes>(wire::encodeMessage(message)));
-  writeNext();
+  net::post(stream_.get_executor(),
+            [self = shared_from_this(),
+             bytes = std::make_shared<channels::Bytes>(wire::encodeMessage(message))] {
+              if (!self->open_ || self->closing_ || self->closeWhenSent_) {
+                return;
+              }
+              self->outbox_.push_back(bytes);
+              self->writeNext();
+            });
 }
 
 void ClientConnection::goAway() {
@@ -271,10 +273,12 @@ void ClientConnection::goAway() {
 }
 
 void ClientConnection::closeAfterWrites(websocket::close_code code) {
-  if (!closeWhenSent_) {
-    closeWhenSent_ = code;
-  }
-  writeNext();
+  net::post(stream_.get_executor(), [self = shared_from_this(), code] {
+    if (!self->closeWhenSent_) {
+      self->closeWhenSent_ = code;
+    }
+    self->writeNext();
+  });
 }
 
 void ClientConnection::writeNext() {

@@ -20,8 +20,9 @@ namespace jw::cloud::server {
 struct ServiceContext;
 
 // One client's TLS connection: first an HTTP request, either the WebSocket upgrade (then the
-// client's requests, answered in order, and its live queries' pushes) or GET /health. Lives on
-// the network thread; database work goes to the client's own database worker and comes back.
+// client's requests, answered in order, and its live queries' pushes) or GET /health. Its
+// handlers run on its socket's strand, one at a time, on any of the network threads; database
+// work goes to the database workers, one request of the client at a time, and comes back.
 class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
  public:
   ClientConnection(boost::asio::ip::tcp::socket socket, boost::asio::ssl::context& tls,
@@ -29,9 +30,11 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   ~ClientConnection();
 
   void start();
-  // Queues a message; dropped once the connection is closing.
+  // Thread-safe: encodes a message here and queues it on the strand, in call order; dropped
+  // once the connection is closing.
   void send(const channels::Map& message);
-  // Tells the client to reconnect elsewhere and closes once everything queued is sent.
+  // Thread-safe: tells the client to reconnect elsewhere and closes once everything queued is
+  // sent.
   void goAway();
 
  private:
@@ -46,11 +49,12 @@ class ClientConnection : public std::enable_shared_from_this<ClientConnection> {
   bool finishStart(std::int64_t watchId, std::uint64_t ticket);
   void refuse(std::int64_t id, const std::string& code, const std::string& message, bool fatal);
   void writeNext();
+  // Queued behind the messages sent before it.
   void closeAfterWrites(boost::beast::websocket::close_code code);
 
   boost::beast::websocket::stream<boost::beast::ssl_stream<boost::beast::tcp_stream>> stream_;
   ServiceContext& context_;
-  std::uint64_t worker_;
+  std::uint64_t poolKey_;  // its requests run one at a time, in order
   std::string address_;
   boost::beast::flat_buffer buffer_;
   boost::beast::http::request<boost::beast::http::string_body> request_;

@@ -11,8 +11,9 @@ DbPool::Worker::Worker(const std::string& conninfo)
 DbPool::DbPool(const std::string& conninfo, std::size_t workers) {
   for (std::size_t i = 0; i < workers; ++i) {
     workers_.push_back(std::make_unique<Worker>(conninfo));
-    Worker& worker = *workers_.back();
-    worker.thread = std::thread([&worker] { loop(worker); });
+  }
+  for (auto& worker : workers_) {
+    worker->thread = std::thread([this, &own = *worker] { loop(own); });
   }
 }
 
@@ -20,26 +21,28 @@ DbPool::~DbPool() {
   drain();
 }
 
-void DbPool::post(std::size_t index, Task task) {
-  Worker& worker = *workers_[index % workers_.size()];
+void DbPool::post(std::uint64_t key, Task task) {
   {
-    std::lock_guard lock(worker.mutex);
-    if (worker.draining) {
+    std::lock_guard lock(mutex_);
+    if (draining_) {
       return;
     }
-    worker.tasks.push_back(std::move(task));
+    Line& line = lines_[key];
+    line.tasks.push_back(std::move(task));
+    if (line.running || line.tasks.size() > 1) {
+      return;  // its turn comes when the task before it is done
+    }
+    ready_.push_back(key);
   }
-  worker.wake.notify_one();
+  wake_.notify_one();
 }
 
 void DbPool::drain() {
-  for (auto& worker : workers_) {
-    {
-      std::lock_guard lock(worker->mutex);
-      worker->draining = true;
-    }
-    worker->wake.notify_one();
+  {
+    std::lock_guard lock(mutex_);
+    draining_ = true;
   }
+  wake_.notify_all();
   for (auto& worker : workers_) {
     if (worker->thread.joinable()) {
       worker->thread.join();
@@ -48,23 +51,42 @@ void DbPool::drain() {
 }
 
 void DbPool::loop(Worker& worker) {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    Task task;
-    {
-      std::unique_lock lock(worker.mutex);
-      worker.wake.wait(lock, [&] { return worker.draining || !worker.tasks.empty(); });
-      if (worker.tasks.empty()) {
-        return;
-      }
-      task = std::move(worker.tasks.front());
-      worker.tasks.pop_front();
+    // Draining ends once nothing is ready and nothing runs that could make more ready.
+    wake_.wait(lock, [&] { return !ready_.empty() || (draining_ && running_ == 0); });
+    if (ready_.empty()) {
+      wake_.notify_all();
+      return;
     }
+    const std::uint64_t key = ready_.front();
+    ready_.pop_front();
+    Line& line = lines_.at(key);
+    Task task = std::move(line.tasks.front());
+    line.tasks.pop_front();
+    line.running = true;
+    ++running_;
+    lock.unlock();
     try {
       worker.connection->ensureOpen();
     } catch (const backend::CloudError&) {
       // The task's first statement reports it.
     }
     task(*worker.connection);
+    task = nullptr;  // what it holds goes before the lock is taken again
+    lock.lock();
+    --running_;
+    Line& after = lines_.at(key);
+    after.running = false;
+    if (after.tasks.empty()) {
+      lines_.erase(key);
+    } else {
+      ready_.push_back(key);
+      wake_.notify_one();
+    }
+    if (draining_ && running_ == 0) {
+      wake_.notify_all();
+    }
   }
 }
 

@@ -2,21 +2,24 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace jw::cloud::server {
 
 class PgConnection;
 
-// A fixed set of database workers, each a thread with a connection of its own. Tasks posted to
-// one worker run one at a time in posting order, so a client kept on one worker has its
-// requests answered in order. Thread-safe.
+// A fixed set of database workers, each a thread with a connection of its own. Tasks posted
+// under one key run one at a time in posting order, on whichever worker is free: a client kept
+// under one key has its requests answered in order, and a request that waits (on a row lock,
+// say) holds up no other client's. Thread-safe.
 class DbPool {
  public:
   using Task = std::function<void(PgConnection&)>;
@@ -27,10 +30,10 @@ class DbPool {
   DbPool(const DbPool&) = delete;
   DbPool& operator=(const DbPool&) = delete;
 
-  std::size_t size() const noexcept { return workers_.size(); }
-  // Runs `task` on worker `index % size()`; its connection is reopened first when it was lost
-  // (a task on a connection that cannot be opened fails its first statement "unavailable").
-  void post(std::size_t index, Task task);
+  // Runs `task` after the tasks posted under `key` before it; its connection is reopened first
+  // when it was lost (a task on a connection that cannot be opened fails its first statement
+  // "unavailable").
+  void post(std::uint64_t key, Task task);
   // Runs every task posted so far, refuses later ones, and joins the threads. Idempotent.
   void drain();
 
@@ -38,14 +41,21 @@ class DbPool {
   struct Worker {
     explicit Worker(const std::string& conninfo);
     std::unique_ptr<PgConnection> connection;
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::deque<Task> tasks;
-    bool draining = false;
     std::thread thread;
   };
-  static void loop(Worker& worker);
+  // The tasks of one key; `running` while a worker has its first.
+  struct Line {
+    std::deque<Task> tasks;
+    bool running = false;
+  };
+  void loop(Worker& worker);
 
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::unordered_map<std::uint64_t, Line> lines_;
+  std::deque<std::uint64_t> ready_;  // keys with a task that may start, in turn
+  std::size_t running_ = 0;
+  bool draining_ = false;
   std::vector<std::unique_ptr<Worker>> workers_;
 };
 

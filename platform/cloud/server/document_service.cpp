@@ -167,7 +167,7 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, std::string
     const auto bytes = read[3].bytes(0, 0);
     auto result =
         wire::commitResultFrom(wire::decodeMessage(channels::Bytes(bytes.begin(), bytes.end())));
-    return Committed{std::move(result), 0, true, caller.uid};
+    return Committed{std::move(result), 0, true, caller.uid, {}};
   }
 
   const channels::Timestamp commitTime = nextCommitTime();
@@ -239,13 +239,9 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, std::string
     last.push_back({"DELETE FROM changes WHERE uid = $1 AND seq <= $2",
                     PgParams().text(caller.uid).integer(seq - kKeptCommits)});
   }
-  last.push_back(
-      {"SELECT pg_notify($1, $2)",
-       PgParams()
-           .text(kChangeChannel)
-           .text(ChangeNotice::encode(caller.uid, seq, caller.sessionId, result.documents))});
   transaction.commitAfter(last);
-  return Committed{std::move(result), seq, false, caller.uid};
+  std::string notice = ChangeNotice::encode(caller.uid, seq, caller.sessionId, result.documents);
+  return Committed{std::move(result), seq, false, caller.uid, std::move(notice)};
 }
 
 std::vector<backend::Document> DocumentService::run(PgConnection& db, const Caller& caller,

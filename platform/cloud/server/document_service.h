@@ -22,7 +22,8 @@ struct LoggedChange {
 
 // Documents, commits and the change log in PostgreSQL, with the embedded backend's rules. Each
 // commit is one transaction, applied once per (uid, batch id): a batch sent again returns the
-// first commit's result. Thread-safe; every call works on the connection it is given.
+// first commit's result. The commit's notice is the caller's to announce once it is made.
+// Thread-safe; every call works on the connection it is given.
 class DocumentService {
  public:
   struct Committed {
@@ -30,6 +31,8 @@ class DocumentService {
     std::int64_t seq = 0;
     bool replayed = false;  // the batch had been applied before
     std::string uid;        // whose documents
+    // What to announce on the change channel (see Notifier); empty for a replayed batch.
+    std::string notice;
   };
 
   // The commit of the session behind `token`; throws CloudError as the embedded backend does,

@@ -15,6 +15,7 @@ void Fanout::add(const std::shared_ptr<ClientConnection>& connection, std::int64
                  const Caller& caller, std::string collection,
                  const std::vector<LoggedChange>& replay, std::int64_t upTo) {
   const Key key{connection.get(), watchId};
+  std::lock_guard lock(mutex_);
   if (const auto found = watches_.find(key); found != watches_.end()) {
     erase(found);  // a watch id used again replaces the watch
   }
@@ -27,12 +28,14 @@ void Fanout::add(const std::shared_ptr<ClientConnection>& connection, std::int64
 }
 
 void Fanout::remove(const ClientConnection* connection, std::int64_t watchId) {
+  std::lock_guard lock(mutex_);
   if (const auto found = watches_.find(Key{connection, watchId}); found != watches_.end()) {
     erase(found);
   }
 }
 
 void Fanout::removeAll(const ClientConnection* connection) {
+  std::lock_guard lock(mutex_);
   for (auto it = watches_.lower_bound(Key{connection, std::numeric_limits<std::int64_t>::min()});
        it != watches_.end() && it->first.first == connection;) {
     erase(it++);
@@ -52,6 +55,7 @@ void Fanout::erase(std::map<Key, Watch>::iterator found) {
 }
 
 void Fanout::deliver(const std::string& uid, const std::vector<LoggedChange>& changes) {
+  std::lock_guard lock(mutex_);
   const auto keys = byUid_.find(uid);
   if (keys == byUid_.end()) {
     return;

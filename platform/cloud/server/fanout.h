@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -16,10 +17,10 @@ class ChangeListener;
 class ClientConnection;
 struct Counters;
 
-// The live queries of this process's clients, and the pushes of each commit to them. Lives on
-// the network thread and is only called there. A watch is followed from its starting point on:
-// the change listener hands on every commit after it, and pushes skip what a watch has had, so
-// that between the replay and the live changes none is lost or sent twice.
+// The live queries of this process's clients, and the pushes of each commit to them.
+// Thread-safe; deliver() must be called in the listener's order. A watch is followed from its
+// starting point on: the change listener hands on every commit after it, and pushes skip what a
+// watch has had, so that between the replay and the live changes none is lost or sent twice.
 class Fanout {
  public:
   Fanout(ChangeListener& listener, Counters& counters) : listener_(listener), counters_(counters) {}
@@ -49,6 +50,7 @@ class Fanout {
 
   ChangeListener& listener_;
   Counters& counters_;
+  std::mutex mutex_;
   std::map<Key, Watch> watches_;
   std::map<std::string, std::set<Key>> byUid_;
 };

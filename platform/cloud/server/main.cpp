@@ -1,7 +1,7 @@
 // jotwell-cloud: the cloud service. Usage:
 //   jotwell-cloud --database "<libpq connection string>" --certificate cert.pem --private-key
-//                 key.pem [--host 127.0.0.1] [--port 8443] [--database-connections 4]
-//                 [--pbkdf2-iterations 210000] [--session-lifetime <seconds>]
+//                 key.pem [--host 127.0.0.1] [--port 8443] [--database-connections 8]
+//                 [--network-threads 4] [--pbkdf2-iterations 210000] [--session-lifetime <seconds>]
 //                 [--log-level info|warning|error]
 // Prints "listening on <host>:<port>" once it serves; stops cleanly on SIGTERM.
 #include <csignal>
@@ -57,6 +57,8 @@ jw::cloud::server::ServiceOptions parse(int argc, char** argv) {
       options.privateKey = value;
     } else if (name == "--database-connections") {
       options.databaseConnections = static_cast<std::size_t>(number(name, value, 1, 256));
+    } else if (name == "--network-threads") {
+      options.networkThreads = static_cast<std::size_t>(number(name, value, 1, 64));
     } else if (name == "--pbkdf2-iterations") {
       options.accounts.pbkdf2Iterations = static_cast<int>(number(name, value, 1, 10000000));
     } else if (name == "--session-lifetime") {

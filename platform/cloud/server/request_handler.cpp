@@ -95,6 +95,9 @@ Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map
     auto committed = documents_.commit(db, token, wire::textField(request, "batch"), writes);
     detail = " uid=" + committed.uid + detail;
     ++counters_.commits;
+    if (!committed.notice.empty()) {
+      announce_(std::move(committed.notice));
+    }
     if (committed.replayed) {
       ++counters_.replayedBatches;
       detail += " replayed";

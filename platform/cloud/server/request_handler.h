@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/cloud/server/account_service.h"
@@ -16,8 +17,15 @@ class PgConnection;
 // password or token). Thread-safe.
 class RequestHandler {
  public:
-  RequestHandler(AccountService& accounts, DocumentService& documents, Counters& counters)
-      : accounts_(accounts), documents_(documents), counters_(counters) {}
+  // `announce` is given the notice of every commit made.
+  using Announce = std::function<void(std::string notice)>;
+
+  RequestHandler(AccountService& accounts, DocumentService& documents, Announce announce,
+                 Counters& counters)
+      : accounts_(accounts),
+        documents_(documents),
+        announce_(std::move(announce)),
+        counters_(counters) {}
 
   // The reply to `request` (a {v, id, error} map when it fails).
   channels::Map handle(PgConnection& db, const channels::Map& request, const std::string& address);
@@ -30,6 +38,7 @@ class RequestHandler {
 
   AccountService& accounts_;
   DocumentService& documents_;
+  Announce announce_;
   Counters& counters_;
 };
 

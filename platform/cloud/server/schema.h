@@ -3,12 +3,13 @@
 namespace jw::cloud::server {
 
 // The service's tables. Created when missing, under an advisory lock so that several processes
-// starting together do not race. Documents are keyed by path and hold the codec-encoded map;
-// document_fields indexes each top-level field of each document by its order key (at most
-// kMaxIndexedKey bytes of it), for the queries ordered by a field or filtered by equality;
-// each account's commits are numbered by accounts.change_seq (taking its row lock serialises the
-// account's commits), and `changes` keeps each commit's document states under that number so that
-// live queries can be fanned out between processes and resumed after a reconnect.
+// starting together do not race; sign_in_failures, the sign-in counts' earlier form, is dropped.
+// Documents are keyed by path and hold the codec-encoded map; document_fields indexes each
+// top-level field of each document by its order key (at most kMaxIndexedKey bytes of it), for
+// the queries ordered by a field or filtered by equality; each account's commits are numbered by
+// accounts.change_seq (taking its row lock serialises the account's commits), and `changes`
+// keeps each commit's document states under that number so that live queries can be fanned out
+// between processes and resumed after a reconnect.
 inline constexpr const char* kSchema = R"sql(
 SELECT pg_advisory_lock(7243001);
 CREATE TABLE IF NOT EXISTS accounts (
@@ -24,10 +25,16 @@ CREATE TABLE IF NOT EXISTS sessions (
   token_hash bytea NOT NULL UNIQUE,
   uid text NOT NULL REFERENCES accounts ON DELETE CASCADE,
   expires timestamptz NOT NULL);
-CREATE TABLE IF NOT EXISTS sign_in_failures (
-  key text NOT NULL,
-  at timestamptz NOT NULL DEFAULT now());
-CREATE INDEX IF NOT EXISTS sign_in_failures_by_key ON sign_in_failures (key, at);
+DROP TABLE IF EXISTS sign_in_failures;
+CREATE TABLE IF NOT EXISTS sign_in_streaks (
+  email text PRIMARY KEY,
+  failures bigint NOT NULL,
+  last_failure timestamptz NOT NULL);
+CREATE TABLE IF NOT EXISTS failed_sign_ins (
+  at timestamptz NOT NULL DEFAULT now(),
+  address text NOT NULL);
+CREATE INDEX IF NOT EXISTS failed_sign_ins_by_time ON failed_sign_ins (at);
+CREATE INDEX IF NOT EXISTS failed_sign_ins_by_address ON failed_sign_ins (address, at);
 CREATE TABLE IF NOT EXISTS documents (
   path text PRIMARY KEY,
   collection text NOT NULL,

@@ -6,14 +6,18 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
 #include <thread>
+#include <vector>
 
 #include "platform/cloud/server/change_listener.h"
 #include "platform/cloud/server/client_connection.h"
 #include "platform/cloud/server/log.h"
+#include "platform/cloud/server/notifier.h"
 #include "platform/cloud/server/pg.h"
 #include "platform/cloud/server/schema.h"
 #include "platform/cloud/server/service_context.h"
+#include "platform/cloud/server/sign_in_limiter.h"
 
 namespace jw::cloud::server {
 namespace {
@@ -44,22 +48,33 @@ class Service::Impl {
         schema_(options_.database),
         accounts_(options_.accounts),
         pool_(options_.database, options_.databaseConnections),
-        handler_(accounts_, documents_, counters_),
+        notifier_(options_.database),
+        handler_(
+            accounts_, documents_,
+            [this](std::string notice) {
+              // This process's watchers hear at once; the others through the database.
+              listener_.heard(notice);
+              notifier_.announce(std::move(notice));
+            },
+            counters_),
         listener_(options_.database, documents_,
                   [this](const std::string& uid, std::vector<LoggedChange> changes) {
-                    net::post(io_, [this, uid, changes = std::move(changes)] {
+                    // One strand keeps the listener's order.
+                    net::post(delivery_, [this, uid, changes = std::move(changes)] {
                       fanout_.deliver(uid, changes);
                     });
                   }),
         fanout_(listener_, counters_),
         context_{pool_, accounts_, documents_, handler_, fanout_, counters_, stopping_, {}, {}},
-        acceptor_(io_),
+        io_(static_cast<int>(options_.networkThreads)),
+        delivery_(net::make_strand(io_)),
+        acceptor_(net::make_strand(io_)),
         signals_(io_, SIGTERM, SIGINT) {
     schema_.execScript(kSchema);
     documents_.indexExisting(schema_);
     // Batch ids need only outlive a client's retries.
     schema_.exec("DELETE FROM batches WHERE at < now() - interval '30 days'");
-    schema_.exec("DELETE FROM sign_in_failures WHERE at < now() - interval '1 day'");
+    SignInLimiter::forgetOld(schema_);
     schema_.exec("DELETE FROM sessions WHERE expires < now()");
     const tcp::endpoint endpoint(net::ip::make_address(options_.host), options_.port);
     acceptor_.open(endpoint.protocol());
@@ -69,13 +84,19 @@ class Service::Impl {
   }
 
   void accept() {
-    acceptor_.async_accept([this](boost::system::error_code error, tcp::socket socket) {
-      if (error) {
-        return;  // closed: the service is stopping
-      }
-      std::make_shared<ClientConnection>(std::move(socket), tls_, context_)->start();
-      accept();
-    });
+    // Each connection on a strand of its own, run by whichever network thread is free.
+    acceptor_.async_accept(
+        net::make_strand(io_), [this](boost::system::error_code error, tcp::socket socket) {
+          if (error) {
+            return;  // closed: the service is stopping
+          }
+          // Replies and pushes are small and often follow each other: Nagle's wait for the first
+          // one's acknowledgement would hold the second back by the peer's delayed ACK (40 ms).
+          boost::system::error_code ignored;
+          socket.set_option(tcp::no_delay(true), ignored);
+          std::make_shared<ClientConnection>(std::move(socket), tls_, context_)->start();
+          accept();
+        });
   }
 
   void stop() {
@@ -83,21 +104,22 @@ class Service::Impl {
       return;
     }
     logLine(LogLevel::info, "stopping");
-    boost::system::error_code ignored;
-    acceptor_.close(ignored);
+    net::post(acceptor_.get_executor(), [this] {
+      boost::system::error_code ignored;
+      acceptor_.close(ignored);
+    });
     listener_.stop();
     // Draining blocks, so it runs beside the network thread, which sends the replies.
     drainer_ = std::thread([this] {
       pool_.drain();
+      notifier_.drain();
       net::post(io_, [this] { sayGoodbye(); });
     });
   }
 
   void sayGoodbye() {
-    for (const auto& [raw, connection] : context_.open) {
-      if (auto open = connection.lock()) {
-        open->goAway();
-      }
+    for (const auto& connection : context_.open.all()) {
+      connection->goAway();
     }
     goodbyeDeadline_ = std::chrono::steady_clock::now() + kGoodbyeTime;
     goodbye_ = std::make_unique<net::steady_timer>(io_);
@@ -121,6 +143,7 @@ class Service::Impl {
   AccountService accounts_;
   DocumentService documents_;
   DbPool pool_;
+  Notifier notifier_;
   RequestHandler handler_;
   ChangeListener listener_;
   Fanout fanout_;
@@ -128,6 +151,7 @@ class Service::Impl {
   ServiceContext context_;
   // After everything a connection uses: destroying it destroys the last connections.
   net::io_context io_;
+  net::strand<net::io_context::executor_type> delivery_;
   tcp::acceptor acceptor_;
   net::signal_set signals_;
   std::thread drainer_;
@@ -140,6 +164,7 @@ Service::Service(ServiceOptions options) : impl_(std::make_unique<Impl>(std::mov
 Service::~Service() {
   impl_->listener_.stop();
   impl_->pool_.drain();
+  impl_->notifier_.drain();
   if (impl_->drainer_.joinable()) {
     impl_->drainer_.join();
   }
@@ -156,7 +181,14 @@ void Service::run() {
     }
   });
   impl_->accept();
+  std::vector<std::thread> helpers;
+  for (std::size_t i = 1; i < impl_->options_.networkThreads; ++i) {
+    helpers.emplace_back([this] { impl_->io_.run(); });
+  }
   impl_->io_.run();
+  for (auto& helper : helpers) {
+    helper.join();
+  }
   if (impl_->drainer_.joinable()) {
     impl_->drainer_.join();
   }

@@ -17,11 +17,14 @@ struct ServiceOptions {
   std::filesystem::path certificate;  // PEM chain of the service's certificate
   std::filesystem::path privateKey;   // PEM
   std::size_t databaseConnections = 8;
+  // Threads that run the connections (TLS, WebSocket framing, pushes).
+  std::size_t networkThreads = 4;
   AccountRules accounts;
 };
 
 // The cloud service: accepts TLS connections, serves WebSocket clients and the health page, and
-// keeps everything in PostgreSQL. Construct, run and destroy it on one thread.
+// keeps everything in PostgreSQL. Construct, run and destroy it on one thread; run() serves on
+// that thread and on networkThreads - 1 more.
 class Service {
  public:
   // Creates the tables when missing and starts listening; throws CloudError("unavailable")

@@ -103,7 +103,7 @@ TEST_F(EmbeddedBackendTest, FailedSignInsMakeTheEmailWaitLongerEachTime) {
 // A spray of guesses over many e-mails, each below its own limit, pauses every sign-in.
 TEST_F(EmbeddedBackendTest, TooManyFailuresAcrossEmailsPauseAllSignIns) {
   user();
-  for (int i = 0; i < SignInLimiter::kMaxFailuresPerMinute; ++i) {
+  for (int i = 0; i < SignInPolicy::kMaxFailuresPerWindow; ++i) {
     now_ += std::chrono::milliseconds(100);
     ASSERT_EQ(codeOf(signIn("guess" + std::to_string(i) + "@example.com", "secret1")),
               "invalid-credential");

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/cloud/server/account_service.h"
+#include "platform/cloud/server/notifier.h"
 #include "platform/cloud/server/pg.h"
 #include "tests/platform/cloud/server/service_fixture.h"
 
@@ -57,12 +58,16 @@ class ChangeListenerTest : public ::testing::Test {
           changed_.notify_all();
         });
   }
-  // The number of the commit.
-  std::int64_t commit(const std::string& id) {
-    return documents_
-        .commit(sql(), session_.token, "batch-" + id,
-                {Write{Write::Kind::set, "users/" + uid() + "/notes/" + id, Map{{"v", id}}}})
-        .seq;
+  // The number of the commit; unless `announced`, its notice is lost as with a process that
+  // ends between the commit and the notice.
+  std::int64_t commit(const std::string& id, bool announced = true) {
+    auto committed = documents_.commit(
+        sql(), session_.token, "batch-" + id,
+        {Write{Write::Kind::set, "users/" + uid() + "/notes/" + id, Map{{"v", id}}}});
+    if (announced) {
+      notifier_.announce(committed.notice);
+    }
+    return committed.seq;
   }
   void allowSignIn(bool allowed) {
     sql().execScript(std::string("ALTER ROLE ") + kUser + (allowed ? " LOGIN" : " NOLOGIN"));
@@ -91,6 +96,7 @@ class ChangeListenerTest : public ::testing::Test {
 
   server::AccountService accounts_;
   server::DocumentService documents_;
+  server::Notifier notifier_{CloudService::shared().conninfo("postgres")};
   backend::Session session_;
   std::mutex mutex_;
   std::condition_variable changed_;
@@ -138,6 +144,8 @@ TEST_F(ChangeListenerTest, AFollowerHearsEveryCommitAfterItsNumberEvenOnesMadeBe
   // A second follower of the account, from further back.
   listener_->follow(uid(), 0);
   EXPECT_EQ(hear({first}), (std::set<std::int64_t>{first, second, third}));
+  const std::int64_t unannounced = commit("4", false);
+  EXPECT_EQ(hear({unannounced}), (std::set<std::int64_t>{first, second, third, unannounced}));
 }
 
 }  // namespace

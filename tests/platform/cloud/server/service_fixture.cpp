@@ -203,8 +203,8 @@ CloudService::CloudService()
 void CloudService::reset() {
   sql_->ensureOpen();
   sql_->exec(
-      "TRUNCATE accounts, sessions, sign_in_failures, documents, document_fields, batches, changes "
-      "CASCADE");
+      "TRUNCATE accounts, sessions, sign_in_streaks, failed_sign_ins, documents, document_fields,"
+      " batches, changes CASCADE");
 }
 
 remote::RemoteBackendOptions CloudService::clientOptions() const {

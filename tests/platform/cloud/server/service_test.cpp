@@ -11,6 +11,9 @@
 #include <future>
 #include <mutex>
 
+#include "platform/cloud/backend/password_hasher.h"
+#include "platform/cloud/backend/sign_in_policy.h"
+#include "platform/cloud/server/account_service.h"
 #include "platform/cloud/server/pg.h"
 #include "platform/cloud/wire/protocol.h"
 #include "platform/engine/channels/codec.h"
@@ -263,28 +266,62 @@ TEST_F(ServiceTest, ThirdPartyCertificatesAreRefused) {
   EXPECT_FALSE(client.reachable());
 }
 
-TEST_F(ServiceTest, SignInLimitsOutliveARestartAndCoverTheClientAddress) {
+// The counts live in the database: a restart keeps the e-mail's wait, the address's and the
+// whole service's. Waits are passed by moving the counts back in time rather than waited for.
+TEST_F(ServiceTest, SignInLimitsOutliveARestart) {
   auto client = CloudService::shared().connectedClient();
   user(*client);
   auto signIn = [&](const std::string& email, const std::string& password) {
     return codeOf(wait<Session>([&](auto reply) { client->signIn(email, password, reply); }));
   };
-  for (int i = 0; i < 5; ++i) {
+  auto restart = [&] {
+    CloudService::shared().process().terminate();
+    CloudService::shared().process().start();
+    client = CloudService::shared().connectedClient();
+  };
+  auto& sql = CloudService::shared().sql();
+  for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(signIn("ada@example.com", "wrong!"), "invalid-credential");
   }
   EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
-  CloudService::shared().process().terminate();
-  CloudService::shared().process().start();
-  client = CloudService::shared().connectedClient();
+  sql.exec("UPDATE sign_in_streaks SET failures = 12");  // a wait of 512 s
+  restart();
   EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
-  // The window passes (moved back in the database rather than waited for).
-  CloudService::shared().sql().exec("UPDATE sign_in_failures SET at = at - interval '11 minutes'");
+  sql.exec("UPDATE sign_in_streaks SET last_failure = last_failure - interval '512 seconds'");
   EXPECT_EQ(signIn("ada@example.com", "correct horse"), "ok");
-  // Many e-mails from one address: the address is limited too.
-  for (int i = 0; i < 20; ++i) {
-    signIn("guess" + std::to_string(i) + "@example.com", "whatever");
+
+  // Guesses at many e-mails from one address, after ada's failures are a minute old.
+  sql.exec("UPDATE failed_sign_ins SET at = at - interval '1 minute'");
+  for (int i = 0; i < backend::SignInPolicy::kMaxFailuresFromAddressPerWindow; ++i) {
+    EXPECT_EQ(signIn("guess" + std::to_string(i) + "@example.com", "whatever"),
+              "invalid-credential");
   }
+  restart();
   EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
+  sql.exec("UPDATE failed_sign_ins SET at = at - interval '1 minute'");
+  EXPECT_EQ(signIn("ada@example.com", "correct horse"), "ok");
+
+  // Guesses from many addresses.
+  sql.exec(
+      "INSERT INTO failed_sign_ins (address) SELECT '10.0.0.' || n FROM generate_series(1, $1) n",
+      server::PgParams().integer(backend::SignInPolicy::kMaxFailuresPerWindow));
+  restart();
+  EXPECT_EQ(signIn("ada@example.com", "correct horse"), "too-many-requests");
+}
+
+// An unknown e-mail costs one hash, as a wrong password for a known one does, so that timing
+// does not tell which e-mails have an account.
+TEST_F(ServiceTest, RefusalsCostTheSameForKnownAndUnknownEmails) {
+  auto& sql = CloudService::shared().sql();
+  server::AccountService accounts(server::AccountRules{1000});
+  accounts.create(sql, "ada@example.com", "correct horse");
+  const auto hashesFor = [&](const std::string& email) {
+    const auto before = backend::derivationCount();
+    EXPECT_THROW(accounts.signIn(sql, email, "wrong!", "10.0.0.1"), backend::CloudError);
+    return backend::derivationCount() - before;
+  };
+  EXPECT_EQ(hashesFor("ada@example.com"), 1u);
+  EXPECT_EQ(hashesFor("nobody@example.com"), 1u);
 }
 
 TEST_F(ServiceTest, LogsNeitherPasswordsNorTokensAndSigtermStopsCleanly) {
