@@ -63,6 +63,18 @@ CloudHarness::CloudHarness(async::RunLoop& loop) : loop_(&loop), folder_(freshFo
 }
 
 CloudHarness::~CloudHarness() {
+  // Writes whose acknowledgement is on its way are let finish, so that no operation of the test
+  // is left waiting for good (a reachable backend answers at once).
+  if (backend_->reachable()) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      auto count = sdk_->database().unacknowledgedWriteCount();
+      if (!runUntil([&] { return count.isDone(); }, std::chrono::seconds(1)) ||
+          count.value() == 0) {
+        break;
+      }
+    }
+  }
   CloudApp::reset();
   loop_->runUntilIdle();
   database_.reset();

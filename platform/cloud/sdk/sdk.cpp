@@ -215,13 +215,21 @@ async::Stream<QuerySnapshot> Database::listen(Query query, ListenOptions options
   return controller.stream();
 }
 
-async::Future<std::size_t> Database::activeListenerCount() {
+async::Future<std::size_t> Database::count(std::size_t (SyncEngine::*counter)() const) {
   async::Completer<std::size_t> counted;
-  core_->onWorker([core = core_.get(), counted](SyncEngine* engine) mutable {
-    const std::size_t count = engine != nullptr ? engine->listenerCount() : 0;
+  core_->onWorker([core = core_.get(), counted, counter](SyncEngine* engine) mutable {
+    const std::size_t count = engine != nullptr ? (engine->*counter)() : 0;
     core->toLoop([counted, count]() mutable { counted.complete(count); });
   });
   return counted.future();
+}
+
+async::Future<std::size_t> Database::activeListenerCount() {
+  return count(&SyncEngine::listenerCount);
+}
+
+async::Future<std::size_t> Database::unacknowledgedWriteCount() {
+  return count(&SyncEngine::unacknowledgedWriteCount);
 }
 
 // ---- Sdk

@@ -15,6 +15,7 @@
 namespace jw::cloud::sdk {
 
 class SdkCore;
+class SyncEngine;
 
 // The authentication client. Failures are CloudError with the backend's auth codes, and
 // "network-request-failed" when the backend cannot be reached.
@@ -64,15 +65,19 @@ class Database {
   async::Future<QuerySnapshot> get(Query query, Source source = Source::serverAndCache);
   // A live query: a first snapshot at once from the cache (with this client's pending writes),
   // then one each time the result's documents change, as the backend's answer and later changes
-  // arrive (also the metadata when asked). Errors end the stream after the error event. Cancelling the
-  // subscription stops the listening.
+  // arrive (also the metadata when asked). Errors end the stream after the error event. Cancelling
+  // the subscription stops the listening.
   async::Stream<QuerySnapshot> listen(Query query, ListenOptions options = {});
   // How many live queries are being followed, once the calls made so far have taken effect.
   async::Future<std::size_t> activeListenerCount();
+  // How many of the writes made so far the backend has not acknowledged yet.
+  async::Future<std::size_t> unacknowledgedWriteCount();
 
  private:
   friend class Sdk;
   explicit Database(std::shared_ptr<SdkCore> core) : core_(std::move(core)) {}
+  // What `counter` counts on the SDK's thread, once the calls made so far have taken effect.
+  async::Future<std::size_t> count(std::size_t (SyncEngine::*counter)() const);
   std::shared_ptr<SdkCore> core_;
 };
 

@@ -49,6 +49,7 @@ class SyncEngine {
               async::StreamController<QuerySnapshot> controller);
   void unlisten(ListenerId id);
   std::size_t listenerCount() const { return listeners_.size(); }
+  std::size_t unacknowledgedWriteCount() const { return completions_.size(); }
   // Ends every listener of `uid` with "permission-denied".
   void endListenersOf(const std::string& uid);
   void onReachability(bool reachable);
