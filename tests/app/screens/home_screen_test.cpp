@@ -202,7 +202,8 @@ TEST_F(HomeScreenTest, AnEmptyListInvitesToCreateANote) {
 TEST_F(HomeScreenTest, TheLastCardScrollsClearOfTheFloatingButtons) {
   cloud.createUser();
   for (int i = 0; i < 12; ++i) {
-    save(Note({.id = "n" + std::to_string(i), .title = "Note " + std::to_string(i)}));
+    const std::string number = std::to_string(i);
+    save(Note({.id = std::string("n") + number, .title = std::string("Note ") + number}));
   }
   showHome();
   openTab("Notes");
