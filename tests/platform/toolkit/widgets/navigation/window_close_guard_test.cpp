@@ -68,6 +68,9 @@ TEST(WindowCloseGuard, TheWindowClosesOnceEveryGuardLetsItAndStaysOpenWhenOneDoe
       screen.engine().requestClose();
       screen.runPending();
       EXPECT_EQ(asked, 2 * static_cast<int>(c.guards.size())) << "asked again";
+      screen.pump(std::chrono::duration_cast<std::chrono::microseconds>(milliseconds(400)));
+      screen.runPending();
+      EXPECT_FALSE(screen.engine().windowClosed());
     }
   }
 }
