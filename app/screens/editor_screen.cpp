@@ -136,13 +136,16 @@ jw::async::Future<bool> EditorScreenState::_save() {
   try {
     const Note note = _noteToWrite();
     const std::shared_ptr<const NotesService> service = read(context(), notesServiceProvider);
-    co_await service->upsertNote(note);
+    const jw::cloud::WriteStages write = service->upsertNoteStaged(note);
+    _writeStored = write.stored;
+    co_await write.acknowledged;
   } catch (...) {
     failure = std::current_exception();
   }
   if (!inPlace) {
     co_return failure == nullptr;
   }
+  _writeStored.reset();
   if (failure != nullptr) {
     _showSnackBar("Save failed: " + jw::async::errorText(failure));
   } else if (_edits == editsWritten) {
@@ -167,6 +170,14 @@ jw::async::Future<void> EditorScreenState::_saveAndClose() {
   if (inPlace && mayClose) {
     navigator.pop();
   }
+}
+
+jw::async::Future<bool> EditorScreenState::_saveBeforeWindowCloses() {
+  const jw::async::Future<bool> saved = _save();
+  // This write, or the one already running; when it never reaches the cache, its save shows why.
+  const jw::async::Future<bool> settled = _writeStored ? *_writeStored : saved;
+  const bool mayClose = co_await settled;
+  co_return mayClose;
 }
 
 void EditorScreenState::_onPopAttempt(bool popped) {

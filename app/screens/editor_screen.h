@@ -15,8 +15,9 @@ namespace jotwell {
 // writes it only on the way out: the back arrow, the Save button, Escape and the system's back
 // request all save first (a blank new note and an unchanged note write nothing) and close the
 // page unless the write failed, which a snack bar shows. Leaving again while a write runs
-// closes the page at once. Event loop thread; needs the state scope, a theme, a navigator and
-// a snack bar host above it.
+// closes the page at once. Closing the window saves the same way, and the window closes once the
+// write is in the local cache; a failed save keeps it open. Event loop thread; needs the state
+// scope, a theme, a navigator and a snack bar host above it.
 struct EditorScreen {
   jw::ui::Key key{};
   std::optional<Note> note{};

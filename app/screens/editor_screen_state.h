@@ -42,6 +42,10 @@ class EditorScreenState final : public jw::ui::State<EditorScreen> {
   jw::async::Future<void> _saveAndClose();
   // Every pop attempt on the page; those not yet done save and close.
   void _onPopAttempt(bool popped);
+  // The window is about to close: the back arrow's save, but true as soon as the write is in the
+  // local cache, without waiting for the backend (which may be out of reach). A close request
+  // while a write runs waits for that write to be stored.
+  jw::async::Future<bool> _saveBeforeWindowCloses();
   // A change made by one of the page's controls: `change`, then a rebuild; the editor is dirty.
   template <class Change>
   void _edit(Change change) {
@@ -77,6 +81,8 @@ class EditorScreenState final : public jw::ui::State<EditorScreen> {
   DateTime _createdAt = DateTime::fromMicrosecondsSinceEpoch(0);
   bool _dirty = false;
   bool _saving = false;
+  // Whether the running write reached the local cache; none while no write runs.
+  std::optional<jw::async::Future<bool>> _writeStored;
   std::optional<std::size_t> _focusIndex;
   // Counts every edit, so that a write knows whether the fields changed after it took them.
   std::uint64_t _edits = 0;

@@ -14,6 +14,7 @@
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/drag/reorderable_column.h"
 #include "platform/toolkit/widgets/navigation/pop_guard.h"
+#include "platform/toolkit/widgets/navigation/window_close_guard.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "providers/folders_provider.h"
 #include "screens/editor_screen_state.h"
@@ -31,15 +32,18 @@ constexpr double kSideMargin = 16;
 }  // namespace
 
 Control EditorScreenState::build(BuildContext& context) {
-  return PopGuard{.allowsPop = false,
-                  .onPopAttempt = [this](bool popped) { _onPopAttempt(popped); },
-                  .child = Scaffold{
-                      .appBar = _appBar(context),
-                      .body = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,
-                                     .children = {
-                                         Expanded{.child = ScrollView{.child = _content(context)}},
-                                         _saveButton(context),
-                                     }}}};
+  return PopGuard{
+      .allowsPop = false,
+      .onPopAttempt = [this](bool popped) { _onPopAttempt(popped); },
+      .child = WindowCloseGuard{
+          .beforeClose = [this] { return _saveBeforeWindowCloses(); },
+          .child =
+              Scaffold{.appBar = _appBar(context),
+                       .body = Column{.crossAxisAlignment = CrossAxisAlignment::stretch,
+                                      .children = {
+                                          Expanded{.child = ScrollView{.child = _content(context)}},
+                                          _saveButton(context),
+                                      }}}}};
 }
 
 Control EditorScreenState::_appBar(BuildContext& context) {

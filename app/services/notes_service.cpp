@@ -34,6 +34,13 @@ Map stageFields(PipelineStage stage) {
   return Map{{"pipelineStage", stage.id()}, {"updatedAt", jw::cloud::serverTimestamp()}};
 }
 
+// The note's document, its change time stamped now.
+Map noteDocument(const Note& note) {
+  Map data = note.toFirestore();
+  data.set("updatedAt", now().toTimestamp());
+  return data;
+}
+
 Map outOfFolderFields() {
   return Map{{"folderId", nullptr}};
 }
@@ -80,10 +87,17 @@ jw::async::Stream<std::vector<Folder>> NotesService::foldersStream() const {
 }
 
 jw::async::Future<void> NotesService::upsertNote(Note note) const {
-  Map data = note.toFirestore();
-  data.set("updatedAt", now().toTimestamp());
   const DocumentReference ref = _notesCol().doc(note.id());
-  co_await ref.set(std::move(data));
+  co_await ref.set(noteDocument(note));
+}
+
+jw::cloud::WriteStages NotesService::upsertNoteStaged(Note note) const {
+  try {
+    return _notesCol().doc(note.id()).setStaged(noteDocument(note));
+  } catch (...) {
+    return jw::cloud::WriteStages{jw::async::readyFuture(false),
+                                  jw::async::failedFuture<void>(std::current_exception())};
+  }
 }
 
 jw::async::Future<void> NotesService::deleteNote(std::string id) const {

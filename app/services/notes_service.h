@@ -28,6 +28,8 @@ class NotesService {
 
   // Writes the whole note, its change time stamped now by the client clock.
   jw::async::Future<void> upsertNote(Note note) const;
+  // upsertNote, also telling when the note is in the local cache.
+  jw::cloud::WriteStages upsertNoteStaged(Note note) const;
   jw::async::Future<void> deleteNote(std::string id) const;
   // Puts the note on the board (in ideas) or takes it off, stamped by the server.
   jw::async::Future<void> togglePipeline(std::string id, bool add) const;

@@ -39,6 +39,50 @@ async::Future<void> commitWrites(List writes, std::optional<std::string> invalid
   co_await std::move(call);
 }
 
+Value batchWrite(const char* kind, const DocumentReference& ref, std::optional<Map> data) {
+  Map write{{"kind", kind}, {"path", ref.path()}};
+  if (data) {
+    write.set("data", std::move(*data));
+  }
+  return write;
+}
+
+// Follows the events of a staged write's listen into its two futures. A listen that ends without
+// an outcome (the native side went away) leaves `acknowledged` open, as a plain write's reply
+// that never comes.
+WriteStages followStages(channels::Messenger& messenger, Map arguments) {
+  async::Completer<bool> stored;
+  async::Completer<void> acknowledged;
+  const auto settleStored = [](async::Completer<bool>& stage, bool value) {
+    if (!stage.isCompleted()) {
+      stage.complete(value);
+    }
+  };
+  (void)channels::EventChannel(messenger, wire::kWritesChannel)
+      .receiveStream(std::move(arguments), detail::toCloudException)
+      .listen(
+          [stored, acknowledged, settleStored](const Value& event) mutable {
+            if (event == Value(wire::kStoredEvent)) {
+              settleStored(stored, true);
+            } else if (event == Value(wire::kAcknowledgedEvent) && !acknowledged.isCompleted()) {
+              settleStored(stored, true);
+              acknowledged.complete();
+            }
+          },
+          [stored, acknowledged, settleStored](std::exception_ptr failure) mutable {
+            settleStored(stored, false);
+            if (!acknowledged.isCompleted()) {
+              acknowledged.completeError(std::move(failure));
+            }
+          },
+          [stored, settleStored]() mutable { settleStored(stored, false); });
+  return WriteStages{stored.future(), acknowledged.future()};
+}
+
+WriteStages failedStages(std::exception_ptr failure) {
+  return WriteStages{async::readyFuture(false), async::failedFuture<void>(std::move(failure))};
+}
+
 async::Future<QuerySnapshot> getQuery(Value query, Source source) {
   auto call =
       callDatabase("get", Map{{"query", std::move(query)}, {"source", wire::sourceName(source)}});
@@ -73,6 +117,17 @@ DocumentReference::DocumentReference(std::string path) : path_(std::move(path)) 
 
 async::Future<void> DocumentReference::set(Map data) const {
   return write("set", path_, std::move(data));
+}
+
+WriteStages DocumentReference::setStaged(Map data) const {
+  try {
+    validateDocumentData(data);
+    channels::Messenger& messenger = ClientState::get().useDatabase();
+    return followStages(messenger,
+                        Map{{"writes", List{batchWrite("set", *this, std::move(data))}}});
+  } catch (...) {
+    return failedStages(std::current_exception());
+  }
 }
 
 async::Future<void> DocumentReference::update(Map data) const {
@@ -152,18 +207,6 @@ DocumentReference CollectionReference::doc(std::string id) const {
 async::Future<DocumentReference> CollectionReference::add(Map data) const {
   return addDocument(doc(), std::move(data));
 }
-
-namespace {
-
-Value batchWrite(const char* kind, const DocumentReference& ref, std::optional<Map> data) {
-  Map write{{"kind", kind}, {"path", ref.path()}};
-  if (data) {
-    write.set("data", std::move(*data));
-  }
-  return write;
-}
-
-}  // namespace
 
 void WriteBatch::set(const DocumentReference& ref, Map data) {
   try {

@@ -39,6 +39,15 @@ struct SnapshotOptions {
 // ".." ("invalid-argument"). Writes refuse, before anything is sent, timestamps outside
 // 0001-01-01 … 9999-12-31 and server-timestamp placeholders inside lists ("invalid-argument").
 
+// A write followed through both of its moments. `stored` gives true once the write is durable in
+// the local cache, from where it reaches the backend even after the program has ended, and false
+// when it never got there; it never fails. `acknowledged` completes when the backend has taken
+// the write and fails with the write's failure, as the plain write's future does.
+struct WriteStages {
+  async::Future<bool> stored;
+  async::Future<void> acknowledged;
+};
+
 class DocumentReference {
  public:
   // Throws CloudException("invalid-argument") unless `path` names a document (an even number
@@ -50,6 +59,8 @@ class DocumentReference {
 
   // The whole document, no merge: keys not in `data` are removed.
   async::Future<void> set(Map data) const;
+  // set(), also telling when the document is in the local cache.
+  WriteStages setStaged(Map data) const;
   // Only the named fields; "not-found" when the document does not exist.
   async::Future<void> update(Map data) const;
   async::Future<void> delete_() const;

@@ -20,6 +20,29 @@ async::Future<Value> snapshotOf(async::Future<sdk::QuerySnapshot> read) {
   co_return wire::snapshotValue(snapshot);
 }
 
+std::vector<sdk::Write> writesFrom(const Map& arguments) {
+  std::vector<sdk::Write> writes;
+  for (const Value& write : wire::listField(arguments, "writes")) {
+    writes.push_back(wire::writeFrom(write));
+  }
+  return writes;
+}
+
+async::Future<void> reportStages(sdk::StagedWrite write,
+                                 std::shared_ptr<channels::EventSink> sink) {
+  const bool stored = co_await write.stored;
+  if (stored) {
+    sink->success(Value(wire::kStoredEvent));
+  }
+  try {
+    co_await write.acknowledged;
+    sink->success(Value(wire::kAcknowledgedEvent));
+  } catch (...) {
+    sink->error(wire::replyError(std::current_exception()));
+  }
+  sink->endOfStream();
+}
+
 async::Future<Value> handle(sdk::Database& database, const MethodCall& call) {
   const Map& arguments = wire::mapArgument(call.arguments);
   if (call.method == "set") {
@@ -34,11 +57,7 @@ async::Future<Value> handle(sdk::Database& database, const MethodCall& call) {
     return completed(database.remove(wire::textField(arguments, "path")));
   }
   if (call.method == "commit") {
-    std::vector<sdk::Write> writes;
-    for (const Value& write : wire::listField(arguments, "writes")) {
-      writes.push_back(wire::writeFrom(write));
-    }
-    return completed(database.commit(std::move(writes)));
+    return completed(database.commit(writesFrom(arguments)));
   }
   if (call.method == "get") {
     return snapshotOf(database.get(wire::queryFrom(wire::mapField(arguments, "query")),
@@ -78,10 +97,20 @@ std::function<void()> listen(sdk::Database& database, const Value& arguments,
   return [subscription]() mutable { subscription.cancel(); };
 }
 
+// A staged write cannot be called back: a cancelled listen only stops its events.
+std::function<void()> follow(sdk::Database& database, const Value& arguments,
+                             std::shared_ptr<channels::EventSink> sink) {
+  (void)reportStages(database.commitStaged(writesFrom(wire::mapArgument(arguments))),
+                     std::move(sink));
+  return [] {};
+}
+
 }  // namespace
 
 DatabasePlugin::DatabasePlugin(channels::Messenger& messenger, sdk::Database& database)
-    : methods_(messenger, wire::kDatabaseChannel), snapshots_(messenger, wire::kSnapshotsChannel) {
+    : methods_(messenger, wire::kDatabaseChannel),
+      snapshots_(messenger, wire::kSnapshotsChannel),
+      writes_(messenger, wire::kWritesChannel) {
   methods_.setMethodCallHandler([database = &database](MethodCall call) {
     return wire::answer(handleCall(database, std::move(call)));
   });
@@ -93,11 +122,20 @@ DatabasePlugin::DatabasePlugin(channels::Messenger& messenger, sdk::Database& da
           throw wire::replyError(std::current_exception());
         }
       });
+  writes_.setListenHandler(
+      [database = &database](Value arguments, std::shared_ptr<channels::EventSink> sink) {
+        try {
+          return follow(*database, arguments, std::move(sink));
+        } catch (...) {
+          throw wire::replyError(std::current_exception());
+        }
+      });
 }
 
 DatabasePlugin::~DatabasePlugin() {
   methods_.setMethodCallHandler({});
   snapshots_.setListenHandler({});
+  writes_.setListenHandler({});
 }
 
 std::unique_ptr<DatabasePlugin> registerDatabasePlugin(channels::Messenger& messenger,

@@ -9,9 +9,9 @@
 
 namespace jw::cloud::plugins {
 
-// Answers the database client: settings, document writes, batches, one-time reads and live
-// queries, by calling the SDK's database client. Stops answering (and ends its streams) when
-// destroyed; the SDK must outlive it.
+// Answers the database client: settings, document writes, batches (also followed through their
+// stages), one-time reads and live queries, by calling the SDK's database client. Stops answering
+// (and ends its streams) when destroyed; the SDK must outlive it.
 class DatabasePlugin {
  public:
   DatabasePlugin(channels::Messenger& messenger, sdk::Database& database);
@@ -22,6 +22,7 @@ class DatabasePlugin {
  private:
   channels::MethodChannel methods_;
   channels::EventChannel snapshots_;
+  channels::EventChannel writes_;
 };
 
 std::unique_ptr<DatabasePlugin> registerDatabasePlugin(channels::Messenger& messenger,

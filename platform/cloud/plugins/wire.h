@@ -17,6 +17,12 @@ inline constexpr const char* kAuthChannel = "jotwell.cloud/auth";
 inline constexpr const char* kAuthStateChannel = "jotwell.cloud/auth/state";
 inline constexpr const char* kDatabaseChannel = "jotwell.cloud/database";
 inline constexpr const char* kSnapshotsChannel = "jotwell.cloud/database/snapshots";
+// One listen per staged write, with the arguments of "commit": the event "stored" once the
+// writes are in the local cache, then "acknowledged" and the end; a failure is an error event
+// and the end.
+inline constexpr const char* kWritesChannel = "jotwell.cloud/database/writes";
+inline constexpr const char* kStoredEvent = "stored";
+inline constexpr const char* kAcknowledgedEvent = "acknowledged";
 
 using channels::Map;
 using channels::Value;

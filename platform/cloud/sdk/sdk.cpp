@@ -132,30 +132,58 @@ async::Future<void> Database::remove(std::string path) {
   return commit(single(Write{Write::Kind::remove, std::move(path), {}}));
 }
 
-async::Future<void> Database::commit(std::vector<Write> writes) {
+namespace {
+
+// Commits `writes`; `stored`, when given, is told whether they reached the local cache.
+async::Future<void> submit(const std::shared_ptr<SdkCore>& core, std::vector<Write> writes,
+                           std::optional<async::Completer<bool>> stored) {
+  const auto tellStored = [&stored](bool value) {
+    if (stored) {
+      stored->complete(value);
+    }
+  };
   std::string uid;
   try {
     for (const auto& write : writes) {
       backend::validateWrite(write);
-      uid = core_->requireUser(write.path);
+      uid = core->requireUser(write.path);
     }
   } catch (const CloudError& error) {
+    tellStored(false);
     return failure<void>(error);
   }
   if (writes.empty()) {
+    tellStored(true);
     return async::readyFuture();
   }
-  core_->ensureStarted();
+  core->ensureStarted();
   async::Completer<void> done;
-  core_->onWorker([core = core_.get(), uid = std::move(uid), writes = std::move(writes),
-                   done](SyncEngine* engine) mutable {
+  core->onWorker([core = core.get(), uid = std::move(uid), writes = std::move(writes), done,
+                  stored = std::move(stored)](SyncEngine* engine) mutable {
     if (engine == nullptr) {
-      core->toLoop([done, error = *core->openError]() mutable { done.completeError(error); });
+      core->toLoop([done, stored, error = *core->openError]() mutable {
+        if (stored) {
+          stored->complete(false);
+        }
+        done.completeError(error);
+      });
       return;
     }
-    engine->write(std::move(uid), std::move(writes), std::move(done));
+    engine->write(std::move(uid), std::move(writes), std::move(done), std::move(stored));
   });
   return done.future();
+}
+
+}  // namespace
+
+async::Future<void> Database::commit(std::vector<Write> writes) {
+  return submit(core_, std::move(writes), std::nullopt);
+}
+
+StagedWrite Database::commitStaged(std::vector<Write> writes) {
+  async::Completer<bool> stored;
+  auto acknowledged = submit(core_, std::move(writes), stored);
+  return StagedWrite{stored.future(), std::move(acknowledged)};
 }
 
 async::Future<QuerySnapshot> Database::get(Query query, Source source) {

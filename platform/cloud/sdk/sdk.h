@@ -39,6 +39,15 @@ class Auth {
   std::shared_ptr<SdkCore> core_;
 };
 
+// A write followed through both of its moments. `stored` gives true once the write is durable in
+// the local cache (in memory only when persistence is off), from where it is sent to the backend,
+// after a restart too; false when it never got there, and then `acknowledged` carries the
+// failure. `acknowledged` is what commit() gives. `stored` never fails.
+struct StagedWrite {
+  async::Future<bool> stored;
+  async::Future<void> acknowledged;
+};
+
 // The database client. Every document operation needs a signed-in user and a path under
 // `users/<uid>/`, else it fails "permission-denied"; bad paths and documents fail
 // "invalid-argument". Writes go to the local store at once (listeners see them at once, pending
@@ -59,6 +68,8 @@ class Database {
   async::Future<void> remove(std::string path);
   // All writes take effect together or none does. An empty batch completes at once.
   async::Future<void> commit(std::vector<Write> writes);
+  // commit() that also tells when the writes are in the local cache.
+  StagedWrite commitStaged(std::vector<Write> writes);
 
   // A one-time read. Source::server fails "unavailable" when the backend cannot be reached.
   // The result includes this client's pending writes.

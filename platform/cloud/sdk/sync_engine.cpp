@@ -70,13 +70,18 @@ void SyncEngine::setSession(std::string uid, std::string token) {
 }
 
 void SyncEngine::write(std::string uid, std::vector<backend::Write> writes,
-                       async::Completer<void> done) {
+                       async::Completer<void> done, std::optional<async::Completer<bool>> stored) {
   std::int64_t id = 0;
   const auto localTime = localNow();
   try {
     id = store_.addBatch(uid, localTime, writes);
   } catch (const CloudError& error) {
-    links_.toLoop([done, error]() mutable { done.completeError(error); });
+    links_.toLoop([done, stored, error]() mutable {
+      if (stored) {
+        stored->complete(false);
+      }
+      done.completeError(error);
+    });
     return;
   }
   std::set<std::string> paths;
@@ -87,6 +92,9 @@ void SyncEngine::write(std::string uid, std::vector<backend::Write> writes,
   indexBatch(pending_.back());
   completions_.emplace(id, std::move(done));
   refresh(paths);
+  if (stored) {
+    links_.toLoop([stored = std::move(*stored)]() mutable { stored.complete(true); });
+  }
   pump();
 }
 

@@ -40,9 +40,11 @@ class SyncEngine {
 
   // The signed-in session (empty when nobody is); pending batches of that uid are sent.
   void setSession(std::string uid, std::string token);
-  // Makes the batch durable, shows it to the listeners, then sends it; `done` completes on the
-  // backend's acknowledgement or fails with its refusal.
-  void write(std::string uid, std::vector<backend::Write> writes, async::Completer<void> done);
+  // Makes the batch durable, shows it to the listeners, then sends it; `stored`, when given,
+  // learns whether the batch is in the store (after the listeners have been shown it); `done`
+  // completes on the backend's acknowledgement or fails with its refusal.
+  void write(std::string uid, std::vector<backend::Write> writes, async::Completer<void> done,
+             std::optional<async::Completer<bool>> stored = std::nullopt);
   // A one-time read; every failure, of the backend or of the store, fails `done`.
   void get(Query query, Source source, async::Completer<QuerySnapshot> done);
   void listen(ListenerId id, std::string uid, Query query, ListenOptions options,

@@ -38,6 +38,14 @@ void CloseRequest::answer() {
   });
 }
 
+void CloseRequest::decline() {
+  if (closing_ || closed_ || !timer_) {
+    return;
+  }
+  loop_.cancelTimer(*timer_);
+  timer_.reset();
+}
+
 void CloseRequest::finish() {
   if (closed_) {
     return;

@@ -26,6 +26,9 @@ class CloseRequest {
   void request(const Ask& ask);
   // The application wants the window closed: `close` runs once, on a later turn of the loop.
   void answer();
+  // The application keeps the window open: the pending request ends without closing, and the
+  // next request asks again. Changes nothing without a pending request or once closing.
+  void decline();
 
   bool pending() const { return timer_.has_value(); }
   bool closed() const { return closed_; }

@@ -70,6 +70,8 @@ class Engine {
   // The application's answer to a close request, or its own decision: the window closes once
   // the loop runs again, never within this call.
   virtual void closeWindow() = 0;
+  // The application's answer that the window stays open: the pending close request ends.
+  virtual void keepWindowOpen() = 0;
 };
 
 }  // namespace jw::engine

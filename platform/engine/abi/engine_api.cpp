@@ -205,6 +205,13 @@ void closeWindow(JwEngine* engine) {
   });
 }
 
+void keepWindowOpen(JwEngine* engine) {
+  guarded([&] {
+    of(engine).keepWindowOpen();
+    return JW_OK;
+  });
+}
+
 }  // namespace
 
 EngineApiTable::EngineApiTable(Engine& engine) {
@@ -233,6 +240,7 @@ EngineApiTable::EngineApiTable(Engine& engine) {
   api_.platform_brightness = platformBrightness;
   api_.find_asset = findAsset;
   api_.close_window = closeWindow;
+  api_.keep_window_open = keepWindowOpen;
   setParagraphFunctions(api_);
 }
 

@@ -12,10 +12,10 @@
  *
  * Closing the window: when the user asks to close it, the engine calls `close_requested` and
  * leaves the window open. The application answers with `close_window`, at once or once the work
- * it must not lose is durable (an editor's save, say). Without an answer within
- * JW_CLOSE_TIMEOUT_US the engine closes the window itself; an application without the callback
- * has its window closed at once. The engine's table and the callbacks table of version 1 have
- * neither entry.
+ * it must not lose is durable (an editor's save, say), or with `keep_window_open` when that work
+ * failed. Without an answer within JW_CLOSE_TIMEOUT_US the engine closes the window itself; an
+ * application without the callback has its window closed at once. The engine's table and the
+ * callbacks table of version 1 have neither entry; `keep_window_open` came with version 3.
  *
  * Threads: every function and callback runs on the engine's event loop, except `post_task` and
  * `send_reply`, which may be called from any thread.
@@ -39,9 +39,10 @@ extern "C" {
 #define JW_APP_EXPORT __attribute__((visibility("default")))
 #endif
 
-/* Version 2 added `close_window` to the engine's table and `close_requested` to the callbacks.
- * Each side accepts the other's version 1 table. */
-#define JW_ENGINE_API_VERSION 2u
+/* Version 2 added `close_window` to the engine's table and `close_requested` to the callbacks;
+ * version 3 of the engine's table added `keep_window_open`. Each side accepts the other's older
+ * tables. */
+#define JW_ENGINE_API_VERSION 3u
 #define JW_APP_CALLBACKS_VERSION 2u
 #define JW_APP_ENTRY_NAME "jw_app_main"
 
@@ -374,6 +375,12 @@ typedef struct JwEngineApi {
    * `close_requested`, or the application's own decision. The window closes after the call
    * returns, once the event loop runs; a second call changes nothing. */
   void (*close_window)(JwEngine* engine);
+
+  /* Version 3. The answer to `close_requested` that the window stays open (the work it waited
+   * for failed): the pending request ends, its time limit with it, and the next request is
+   * delivered again. Outside a pending request, or once the window is closing, it changes
+   * nothing. */
+  void (*keep_window_open)(JwEngine* engine);
 } JwEngineApi;
 
 /* What the application offers the engine. Null entries are not called. */
@@ -402,8 +409,8 @@ typedef struct JwAppCallbacks {
   void (*fonts_changed)(void* user);
 
   /* Version 2. The user asked to close the window; it stays open until the application calls
-   * `close_window` or JW_CLOSE_TIMEOUT_US has passed. Further requests while one is pending are
-   * not delivered. */
+   * `close_window` or JW_CLOSE_TIMEOUT_US has passed, or until `keep_window_open` ends the
+   * request. Further requests while one is pending are not delivered. */
   void (*close_requested)(void* user);
 } JwAppCallbacks;
 

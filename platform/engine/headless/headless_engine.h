@@ -78,8 +78,8 @@ class HeadlessEngine final : public Engine {
   // Asks the application for a frame, as an uncovered window does.
   void forceRedraw();
   // The user asks to close the window, as its close button does: the application is told and
-  // answers with close_window; without an answer within JW_CLOSE_TIMEOUT_US of the clock, or
-  // without an application that takes close requests, the window closes anyway.
+  // answers with close_window (or keep_window_open); without an answer within JW_CLOSE_TIMEOUT_US
+  // of the clock, or without an application that takes close requests, the window closes anyway.
   void requestClose();
   bool closeRequestPending() const { return close_.pending(); }
   // The window closed: it draws on, but a program would now end.
@@ -111,6 +111,7 @@ class HeadlessEngine final : public Engine {
   Brightness platformBrightness() const override { return brightness_; }
   const AssetFolder& assets() const override { return assets_; }
   void closeWindow() override { close_.answer(); }
+  void keepWindowOpen() override { close_.decline(); }
 
  private:
   void start(std::unique_ptr<AppSession> app);

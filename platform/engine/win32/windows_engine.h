@@ -72,6 +72,7 @@ class WindowsEngine final : public Engine, private ViewDelegate {
   Brightness platformBrightness() const override { return brightness_; }
   const AssetFolder& assets() const override { return assets_; }
   void closeWindow() override { close_.answer(); }
+  void keepWindowOpen() override { close_.decline(); }
 
  private:
   // ViewDelegate

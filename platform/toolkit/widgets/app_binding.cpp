@@ -244,8 +244,15 @@ void AppBinding::closeRequested() {
 
 void AppBinding::closeWindow() {
   // Engines of the first table version close by themselves.
-  if (api_.version >= 2 && api_.size >= sizeof(JwEngineApi) && api_.close_window != nullptr) {
+  if (api_.version >= 2 && api_.size >= offsetof(JwEngineApi, keep_window_open) &&
+      api_.close_window != nullptr) {
     api_.close_window(api_.engine);
+  }
+}
+
+void AppBinding::keepWindowOpen() {
+  if (api_.version >= 3 && api_.size >= sizeof(JwEngineApi) && api_.keep_window_open != nullptr) {
+    api_.keep_window_open(api_.engine);
   }
 }
 
@@ -342,11 +349,19 @@ JwResult enterModule(const JwEngineApi* engine, JwAppCallbacks* callbacks, void 
   if (engine == nullptr || callbacks == nullptr) {
     return JW_ERROR_INVALID_ARGUMENT;
   }
-  // The first version lacks only close_window, which the binding then does without.
-  const bool known =
-      engine->version == JW_ENGINE_API_VERSION
-          ? engine->size >= sizeof(JwEngineApi)
-          : engine->version == 1 && engine->size >= offsetof(JwEngineApi, close_window);
+  // Older versions lack only the close answers, which the binding then does without.
+  const auto leastSize = [](std::uint32_t version) -> std::size_t {
+    switch (version) {
+      case 1:
+        return offsetof(JwEngineApi, close_window);
+      case 2:
+        return offsetof(JwEngineApi, keep_window_open);
+      default:
+        return sizeof(JwEngineApi);
+    }
+  };
+  const bool known = engine->version >= 1 && engine->version <= JW_ENGINE_API_VERSION &&
+                     engine->size >= leastSize(engine->version);
   if (!known) {
     return JW_ERROR_UNSUPPORTED_VERSION;
   }

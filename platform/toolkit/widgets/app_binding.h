@@ -67,11 +67,15 @@ class AppBinding {
     compositionHandler_ = std::move(handler);
   }
 
-  // The user asked to close the window: the handler decides when (calling closeWindow() once
-  // its work is safe). Without a handler the window closes at once.
+  // The user asked to close the window: the handler answers, then or later, with closeWindow()
+  // once its work is safe or keepWindowOpen() when that work failed. Without a handler the
+  // window closes at once.
   void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
   // Closes the window, which ends the program.
   void closeWindow();
+  // Ends the pending close request without closing; the next request reaches the handler again.
+  // Engines older than this answer keep their request until their own time limit closes.
+  void keepWindowOpen();
 
   // Engine callbacks, in logical terms.
   void pointerEvent(const JwPointerEvent& event);

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 
+#include "platform/engine/abi/jw_engine_abi.h"
 #include "platform/toolkit/material/chips/chips.h"
 #include "platform/toolkit/material/selection/checkbox.h"
 #include "platform/toolkit/widgets/editing/text_field.h"
@@ -424,6 +426,84 @@ TEST_F(EditorScreenTest, DeletingAsksFirstAndClosesWithoutWritingTheNoteAgain) {
   ASSERT_TRUE(pumpUntil([&] { return !stored("n1").has_value(); }));
   letTheCloudRun();
   EXPECT_EQ(noteWrites(), 2u);  // the first write and the delete
+}
+
+// Closing the window: the request reaches the app first, and an open editor saves as its back
+// arrow does; the window closes once the write is in the local cache, not once the backend has it.
+struct WindowClose {
+  const char* name;
+  bool editorOpen;
+  bool edited;
+  bool offline;
+};
+const WindowClose kWindowCloses[] = {
+    {"no editor", false, false, false},
+    {"an unchanged note", true, false, false},
+    {"an edited note", true, true, false},
+    {"an edited note, the backend out of reach", true, true, true},
+};
+
+class EditorWindowCloseTest : public EditorScreenTest,
+                              public ::testing::WithParamInterface<WindowClose> {
+ protected:
+  // The request and the app's answer only: the clock stands still, so the engine's own time
+  // limit cannot be what closes the window.
+  bool requestCloseAndWait() {
+    screen.engine().requestClose();
+    return cloud.runUntil([&] { return screen.engine().windowClosed(); });
+  }
+};
+
+TEST_P(EditorWindowCloseTest, TheWindowClosesOnceAnEditorsWriteIsInTheLocalCache) {
+  const WindowClose& c = GetParam();
+  cloud.setBackendReachable(!c.offline);
+  if (c.editorOpen) {
+    open(existing({.title = "Plan"}));
+    if (c.edited) {
+      typeInto(textField(0), "!");
+    }
+  }
+  ASSERT_TRUE(requestCloseAndWait());
+  if (!c.edited) {
+    letTheCloudRun();
+    EXPECT_EQ(noteWrites(), 0u);
+    return;
+  }
+  if (c.offline) {
+    EXPECT_EQ(noteWrites(), 0u);
+  }
+  ASSERT_TRUE(pumpUntil([&] { return stored("n1").has_value(); }));
+  EXPECT_EQ(stored("n1")->title(), "Plan!");
+  cloud.setBackendReachable(true);
+  EXPECT_TRUE(pumpUntil([&] { return noteWrites() == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EditorWindowCloseTest, ::testing::ValuesIn(kWindowCloses),
+                         [](const auto& info) {
+                           std::string name;
+                           for (const char ch : std::string(info.param.name)) {
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           }
+                           return name;
+                         });
+
+TEST_F(EditorScreenTest, AFailedSaveKeepsTheWindowOpenWithItsMessageUntilASaveSucceeds) {
+  open(existing({.title = "Plan"}));
+  typeInto(textField(0), "!");
+  cloud.signOut();
+  screen.engine().requestClose();
+  ASSERT_TRUE(pumpUntil([&] { return shows("Save failed: Bad state: Not signed in"); }));
+  EXPECT_FALSE(screen.engine().closeRequestPending());
+  screen.pump(std::chrono::microseconds(2 * JW_CLOSE_TIMEOUT_US));  // past the engine's limit
+  EXPECT_FALSE(screen.engine().windowClosed());
+  EXPECT_EQ(pagesShown(), 1u);
+
+  // The next request is the app's to answer again, and the edit is still there to write.
+  cloud.signIn();
+  screen.engine().requestClose();
+  ASSERT_TRUE(cloud.runUntil([&] { return screen.engine().windowClosed(); }));
+  ASSERT_TRUE(pumpUntil([&] { return stored("n1").has_value(); }));
+  EXPECT_EQ(stored("n1")->title(), "Plan!");
 }
 
 // The editor for a note and for a checklist, light and dark, at ratio 1.0 and 1.5: the page fits

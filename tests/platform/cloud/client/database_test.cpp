@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "platform/cloud/client/cloud_database.h"
 #include "platform/cloud/client/cloud_exception.h"
 #include "tests/support/cloud_harness.h"
@@ -219,6 +222,48 @@ TEST_F(Database, InvalidDocumentsFailWithInvalidArgumentBeforeAnythingIsSent) {
       Map{{"first", Timestamp{-62135596800, 0}}, {"last", Timestamp{253402300799, 999999999}}}));
   EXPECT_EQ(cloud.wait(notes().get()).docs[0].data().find("last")->asTimestamp(),
             (Timestamp{253402300799, 999999999}));
+}
+
+// A staged write tells when it is in the local cache, before and whatever the backend answers.
+TEST_F(Database, AStagedWriteIsStoredLocallyBeforeTheBackendAnswers) {
+  struct Case {
+    const char* what;
+    std::function<void(testing::CloudHarness&)> before;
+    std::string path;
+    Value value;
+    bool stored;
+    const char* answer;  // "ok", a failure's code, or none when the backend is out of reach
+  };
+  const auto offline = [](testing::CloudHarness& c) { c.setBackendReachable(false); };
+  const auto refusing = [](testing::CloudHarness& c) { c.backend().refuseCommits("aborted"); };
+  const auto nothing = [](testing::CloudHarness&) {};
+  const std::string mine = "users/" + uid + "/notes/n";
+  const Case cases[] = {
+      {"online", nothing, mine, "a", true, "ok"},
+      {"offline", offline, mine, "a", true, nullptr},
+      {"refused by the backend", refusing, mine, "a", true, "aborted"},
+      {"another user's document", nothing, "users/someone-else/notes/n", "a", false,
+       "permission-denied"},
+      {"an invalid document", nothing, mine, Timestamp{0, -1}, false, "invalid-argument"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.before(cloud);
+    const WriteStages write = CloudDatabase::instance().doc(c.path).setStaged(Map{{"v", c.value}});
+    EXPECT_EQ(cloud.wait(write.stored), c.stored);
+    if (c.answer == nullptr) {
+      EXPECT_FALSE(cloud.runUntil([&] { return write.acknowledged.isDone(); },
+                                  std::chrono::milliseconds(200)));
+      cloud.setBackendReachable(true);
+      cloud.wait(write.acknowledged);
+    } else if (std::string(c.answer) == "ok") {
+      cloud.wait(write.acknowledged);
+    } else {
+      EXPECT_EQ(failureOf(write.acknowledged).code(), c.answer);
+    }
+    cloud.backend().acceptCommits();
+  }
+  EXPECT_EQ(cloud.commits().size(), 2u);
 }
 
 TEST_F(Database, ADocumentOverOneMebibyteIsRefused) {

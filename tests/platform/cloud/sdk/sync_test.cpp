@@ -197,6 +197,27 @@ TEST_F(SyncTest, PendingWritesSurviveARestartAndAreSentInOrder) {
   EXPECT_EQ(server.docs[0].data(), (Map{{"v", 1}, {"w", 2}}));
 }
 
+TEST_F(SyncTest, AStagedWriteIsDurableInTheCacheOnceStoredThoughTheBackendIsOutOfReach) {
+  backend_->setReachable(false);
+  auto write =
+      sdk_->database().commitStaged({Write{Write::Kind::set, notes() + "/n1", Map{{"v", 1}}}});
+  EXPECT_TRUE(await(write.stored));
+  EXPECT_FALSE(write.acknowledged.isDone());
+  // The program ends here, as a window closed after the write was stored ends it.
+  restartSdk();
+  backend_->setReachable(true);
+  signUp();
+  backend_->setReachable(false);
+  const auto cached = await(sdk_->database().get(Query{notes(), {}, std::nullopt}, Source::cache));
+  ASSERT_EQ(cached.docs.size(), 1u);
+  EXPECT_TRUE(cached.docs[0].hasPendingWrites());
+  backend_->setReachable(true);
+  runUntil([&] { return backend_->commits().size() == 1; });
+  const auto server = await(sdk_->database().get(Query{notes(), {}, std::nullopt}, Source::server));
+  ASSERT_EQ(server.docs.size(), 1u);
+  EXPECT_EQ(server.docs[0].data(), (Map{{"v", 1}}));
+}
+
 // At sign-in the cache shows at once, pending writes included, without waiting for the backend's
 // answer; the answer and the acknowledgement follow.
 TEST_F(SyncTest, AListenerShowsTheCacheAtOnceAndTheBackendAfter) {

@@ -53,6 +53,8 @@ TEST_F(EngineApiTest, TableHeaderDescribesThisEngine) {
   EXPECT_EQ(api.argument_count, 0u);
   api.close_window(self);
   EXPECT_EQ(engine.closeCalls, 1);
+  api.keep_window_open(self);
+  EXPECT_EQ(engine.keepOpenCalls, 1);
 }
 
 TEST_F(EngineApiTest, TimersRunOnTheEngineClockAndCanBeCancelled) {

@@ -98,7 +98,7 @@ TEST_F(ModuleLoaderTest, RefusesWithAClearError) {
       {modulePath(), "jw_app_main_future",
        "app module callbacks version 3 is not supported (this engine knows versions 1 to 2)"},
       {modulePath(), "jw_app_main_needs_newer_engine",
-       "app module does not support engine table version 2"},
+       "app module does not support engine table version 3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

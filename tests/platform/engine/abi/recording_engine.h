@@ -46,9 +46,11 @@ class RecordingEngine final : public Engine {
   Brightness platformBrightness() const override { return brightness; }
   const AssetFolder& assets() const override { return assetFolder; }
   void closeWindow() override { ++closeCalls; }
+  void keepWindowOpen() override { ++keepOpenCalls; }
 
   int frameRequests = 0;
   int closeCalls = 0;
+  int keepOpenCalls = 0;
   std::vector<Frame> frames;
   std::optional<std::string> clipboard;
   CursorKind cursor = CursorKind::basic;

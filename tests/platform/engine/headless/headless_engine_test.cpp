@@ -251,6 +251,23 @@ TEST_F(HeadlessEngineTest, ARequestWhileOneIsPendingIsNotDelivered) {
   EXPECT_THAT(app.log, ElementsAre("close requested"));
 }
 
+TEST_F(HeadlessEngineTest, AnAppThatKeepsTheWindowOpenIsAskedAgainNextTime) {
+  app.onCloseRequested = [&] {
+    engine.loop().startTimer(std::chrono::milliseconds(300), [&] { app.keepWindowOpen(); });
+  };
+  engine.requestClose();
+  engine.runLoop().advance(std::chrono::milliseconds(300));
+  EXPECT_FALSE(engine.closeRequestPending());
+  engine.runLoop().advance(std::chrono::microseconds(2 * JW_CLOSE_TIMEOUT_US));
+  EXPECT_FALSE(engine.windowClosed());
+  app.keepWindowOpen();  // without a pending request
+  app.onCloseRequested = [&] { app.closeWindow(); };
+  engine.requestClose();
+  engine.runLoop().runUntilIdle();
+  EXPECT_TRUE(engine.windowClosed());
+  EXPECT_THAT(app.log, ElementsAre("close requested", "close requested"));
+}
+
 TEST(HeadlessCloseTest, AnAppThatCannotBeAskedIsClosedAtOnce) {
   // A callbacks table of version 1 has no close callback; so has no app at all.
   for (const bool withApp : {true, false}) {

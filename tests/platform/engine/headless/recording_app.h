@@ -79,6 +79,7 @@ class RecordingApp {
   }
   void requestFrame() const { api->request_frame(api->engine); }
   void closeWindow() const { api->close_window(api->engine); }
+  void keepWindowOpen() const { api->keep_window_open(api->engine); }
 
   const JwEngineApi* api = nullptr;
   std::vector<std::string> log;

@@ -107,6 +107,14 @@ TEST(FrameTest, ACloseRequestWaitsForTheScreensAnswer) {
   saving.runPending();
   EXPECT_TRUE(asked);
   EXPECT_FALSE(saving.engine().windowClosed());
+  // Kept open: the request ends, and the next one is the handler's again.
+  AppBinding::instance().keepWindowOpen();
+  saving.runPending();
+  EXPECT_FALSE(saving.engine().closeRequestPending());
+  asked = false;
+  saving.engine().requestClose();
+  saving.runPending();
+  EXPECT_TRUE(asked);
   AppBinding::instance().closeWindow();
   saving.runPending();
   EXPECT_TRUE(saving.engine().windowClosed());
