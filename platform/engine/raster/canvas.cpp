@@ -94,7 +94,10 @@ struct SavedState {
 
 class Canvas::State {
  public:
-  explicit State(Bitmap& target) : layers_(target) { clip.bounds = target.bounds(); }
+  State(Bitmap& target, ShadowMaskCache* shadows)
+      : layers_(target), shadows_(shadows != nullptr ? *shadows : ownShadows_) {
+    clip.bounds = target.bounds();
+  }
 
   Transform transform;
   Clip clip;
@@ -330,13 +333,15 @@ class Canvas::State {
   LayerStack layers_;
   EdgeList edges_;
   ScanConverter converter_;
-  ShadowMaskCache shadows_;
+  ShadowMaskCache ownShadows_;
+  ShadowMaskCache& shadows_;
   std::vector<Tap> columnTaps_;
   std::vector<float> columnCover_;
   std::vector<std::uint32_t> pixelsRow_;
 };
 
-Canvas::Canvas(Bitmap& target) : state_(std::make_unique<State>(target)) {}
+Canvas::Canvas(Bitmap& target, ShadowMaskCache* shadows)
+    : state_(std::make_unique<State>(target, shadows)) {}
 
 Canvas::~Canvas() {
   // Open layers still belong on the target.

@@ -11,9 +11,12 @@ namespace jw::ui {
 // Paints a surface's state layer over its whole box and the ink ripple of a press, a circle
 // around where it began, both clipped to the surface's rounded shape, then the child on top.
 // The child is not clipped: it lies within the surface, and a clip would cost every surface a
-// coverage mask for each frame it is drawn in. Event loop thread only.
+// coverage mask for each frame it is drawn in. It paints into a layer of its own, so that a
+// hover or press repaints the surface alone. Event loop thread only.
 class RenderInk final : public RenderProxy {
  public:
+  RenderInk() { setRepaintBoundary(true); }
+
   struct Ripple {
     Offset centre;
     double radius = 0;
