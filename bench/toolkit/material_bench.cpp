@@ -3,6 +3,10 @@
 //   ThemeSwitch  that page switched between the light and the dark theme: a frame that rebuilds
 //                and repaints everything that reads the theme.
 //   TypeCharacter  one character typed into the page's focused text field, and its frame.
+//   GalleryFirstFrame  the first frame of 40 components: the gallery's selection, field and
+//                      whole-page families side by side.
+//   ButtonHover  the mouse onto one icon button of that window, or off it: the frame that
+//                repaints the button.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,9 +18,11 @@
 #include "platform/toolkit/material/scaffold/app_bar.h"
 #include "platform/toolkit/material/scaffold/scaffold.h"
 #include "platform/toolkit/material/theme/app_frame.h"
+#include "platform/toolkit/widgets/app_binding.h"
 #include "platform/toolkit/widgets/navigation/window_frame.h"
 #include "platform/toolkit/widgets/widgets.h"
 #include "tests/support/screen_tester.h"
+#include "tools/gallery/material_pages.h"
 
 namespace {
 
@@ -103,6 +109,42 @@ void BM_TypeCharacter(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TypeCharacter)->Unit(benchmark::kMicrosecond);
+
+const std::vector<std::string> kGalleryPages = {"selection", "fields", "page"};
+
+void BM_GalleryFirstFrame(benchmark::State& state) {
+  jw::gallery::MaterialGallery gallery;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto tester = std::make_unique<ScreenTester>(jw::ui::testing::ScreenOptions{kWidth, kHeight});
+    const Control page = gallery.together(kGalleryPages);
+    state.ResumeTiming();
+    tester->show(page);
+    state.PauseTiming();
+    tester.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GalleryFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_ButtonHover(benchmark::State& state) {
+  jw::gallery::MaterialGallery gallery;
+  ScreenTester tester({.width = kWidth, .height = kHeight});
+  tester.show(gallery.together(kGalleryPages));
+  tester.settle();
+  const Offset on = tester.centreOf(jw::ui::testing::Finder::icon(icons::settings_outlined));
+  const Offset off{on.x, on.y + 200};  // below the app bar, where nothing answers the mouse
+  const long before = AppBinding::instance().framesSubmitted();
+  bool onButton = false;
+  for (auto _ : state) {
+    onButton = !onButton;
+    tester.moveMouseTo(onButton ? on : off);
+  }
+  if (AppBinding::instance().framesSubmitted() - before < static_cast<long>(state.iterations())) {
+    state.SkipWithError("a hover change drew no frame");
+  }
+}
+BENCHMARK(BM_ButtonHover)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

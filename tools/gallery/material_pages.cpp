@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,9 @@ struct MaterialGallery::Page {
   // What the mouse does before the picture is taken.
   std::function<void(ui::testing::ScreenTester&)> act{};
   int height = 560;
+
+  // The page as a window shows it: a whole page as built, the others with a margin.
+  Control content() const;
 };
 
 struct MaterialGallery::Models {
@@ -334,11 +338,31 @@ std::vector<std::string> MaterialGallery::pageNames() const {
   return names;
 }
 
-std::unique_ptr<ui::testing::ScreenTester> MaterialGallery::draw(const std::string& name, bool dark,
-                                                                 double ratio) {
+namespace {
+
+Control framed(Control home) {
+  return AppFrame{.title = "Gallery",
+                  .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
+                  .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
+                  .home = WindowFrame{.home = std::move(home)}};
+}
+
+}  // namespace
+
+const MaterialGallery::Page* MaterialGallery::find(const std::string& name) const {
   const auto found = std::find_if(pages_.begin(), pages_.end(),
                                   [&](const Page& page) { return page.name == name; });
-  if (found == pages_.end()) {
+  return found != pages_.end() ? &*found : nullptr;
+}
+
+Control MaterialGallery::Page::content() const {
+  return whole ? build() : Control(Padding{.padding = EdgeInsets::all(16), .child = build()});
+}
+
+std::unique_ptr<ui::testing::ScreenTester> MaterialGallery::draw(const std::string& name, bool dark,
+                                                                 double ratio) {
+  const Page* found = find(name);
+  if (found == nullptr) {
     return nullptr;
   }
   const Page& page = *found;
@@ -347,13 +371,7 @@ std::unique_ptr<ui::testing::ScreenTester> MaterialGallery::draw(const std::stri
       .height = page.height,
       .devicePixelRatio = ratio,
       .brightness = dark ? engine::Brightness::dark : engine::Brightness::light});
-  screen->show(AppFrame{
-      .title = "Gallery",
-      .lightTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::light),
-      .darkTheme = Theme::fromSeed(Color{0xFF009688}, Brightness::dark),
-      .home = WindowFrame{.home = page.whole ? page.build()
-                                             : Control(Padding{.padding = EdgeInsets::all(16),
-                                                               .child = page.build()})}});
+  screen->show(framed(page.content()));
   // A few frames: enough for the layout and fonts, while progress rings keep turning.
   for (int frame = 0; frame < 3; ++frame) {
     screen->pump();
@@ -362,6 +380,22 @@ std::unique_ptr<ui::testing::ScreenTester> MaterialGallery::draw(const std::stri
     page.act(*screen);
   }
   return screen;
+}
+
+Control MaterialGallery::together(const std::vector<std::string>& names) const {
+  std::vector<Control> columns;
+  for (const std::string& name : names) {
+    const Page* found = find(name);
+    if (found == nullptr) {
+      throw std::invalid_argument("no Material gallery page is called " + name);
+    }
+    const Page& shown = *found;
+    // A page taller than the window scrolls within its column.
+    columns.push_back(Expanded{
+        .child = shown.whole ? shown.content() : Control(ScrollView{.child = shown.content()})});
+  }
+  return framed(
+      Row{.crossAxisAlignment = CrossAxisAlignment::stretch, .children = std::move(columns)});
 }
 
 int writeMaterialPages(const std::filesystem::path& folder) {

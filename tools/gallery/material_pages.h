@@ -23,10 +23,16 @@ class MaterialGallery {
   std::vector<std::string> pageNames() const;
   // The page drawn, with the hover or press its picture shows; null for an unknown name.
   std::unique_ptr<ui::testing::ScreenTester> draw(const std::string& name, bool dark, double ratio);
+  // The named pages side by side, each in a column of its own, framed as draw() frames a page
+  // (without the mouse's doing): a window-sized page of many components at once. Throws
+  // std::invalid_argument for an unknown name.
+  ui::Control together(const std::vector<std::string>& names) const;
 
  private:
   struct Page;
   struct Models;
+
+  const Page* find(const std::string& name) const;
 
   std::unique_ptr<Models> models_;
   std::vector<Page> pages_;

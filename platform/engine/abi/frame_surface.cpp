@@ -17,7 +17,9 @@ void FrameSurface::resize(int width, int height) {
 
 raster::IRect FrameSurface::draw(std::span<const std::uint8_t> displayList,
                                  std::optional<raster::IRect> damage,
-                                 const raster::ReplayContext& context) {
+                                 const raster::ReplayContext& given) {
+  raster::ReplayContext context = given;
+  context.shadows = &shadows_;
   std::string error;
   const std::optional<raster::DisplayList> list =
       raster::DisplayList::fromBytes(displayList, error);

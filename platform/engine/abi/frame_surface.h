@@ -7,6 +7,7 @@
 #include "platform/engine/raster/bitmap.h"
 #include "platform/engine/raster/display_list.h"
 #include "platform/engine/raster/geometry.h"
+#include "platform/engine/raster/shadow_mask.h"
 
 namespace jw::engine {
 
@@ -31,6 +32,7 @@ class FrameSurface {
 
  private:
   raster::Bitmap pixels_;
+  raster::ShadowMaskCache shadows_;
   bool blank_ = true;
   int framesDrawn_ = 0;
 };

@@ -94,7 +94,10 @@ struct SavedState {
 
 class Canvas::State {
  public:
-  explicit State(Bitmap& target) : layers_(target) { clip.bounds = target.bounds(); }
+  State(Bitmap& target, ShadowMaskCache* shadows)
+      : layers_(target), shadows_(shadows != nullptr ? *shadows : ownShadows_) {
+    clip.bounds = target.bounds();
+  }
 
   Transform transform;
   Clip clip;
@@ -126,11 +129,11 @@ class Canvas::State {
 
   // Blends `color` through coverage; [x, x + count) of row y lies within the clip bounds.
   void blit(int y, int x, int count, const std::uint8_t* coverage, std::uint32_t color) {
-    blendCoverage(layers_.row(y, x, count), coverage, clip.maskRow(x, y), count, color);
+    blendCoverage(layers_.row(y, x, count), coverage, clip.maskRow(x, y, count), count, color);
   }
 
   void blitSolid(int y, int x, int count, std::uint32_t color) {
-    blendSolid(layers_.row(y, x, count), clip.maskRow(x, y), count, color);
+    blendSolid(layers_.row(y, x, count), clip.maskRow(x, y, count), count, color);
   }
 
   void fillDeviceRect(const Rect& rect, std::uint32_t color) {
@@ -174,7 +177,8 @@ class Canvas::State {
     converter_.render(edges_.edges(), rule, clip.bounds, sink);
   }
 
-  void clipToPath(const Path& path) {
+  // `inside`: device pixels the path surely covers whole (empty when not known).
+  void clipToPath(const Path& path, const IRect& inside) {
     edges_.clear();
     edges_.addPath(path, transform);
     const IRect bounds = clip.bounds.intersected(roundOut(edges_.bounds()));
@@ -185,7 +189,9 @@ class Canvas::State {
     auto mask = std::make_shared<AlphaMask>(bounds.width(), bounds.height());
     MaskSink sink(*mask, bounds, clip);
     converter_.render(edges_.edges(), FillRule::nonZero, bounds, sink);
-    clip = Clip{bounds, std::move(mask), bounds.left, bounds.top};
+    const IRect whole = inside.intersected(clip.mask ? clip.inside : clip.bounds);
+    clip =
+        Clip{bounds, std::move(mask), bounds.left, bounds.top, whole.isEmpty() ? IRect{} : whole};
   }
 
   void drawShadow(const Rect& shape, const CornerRadii& radii, float sigma, std::uint32_t color) {
@@ -251,7 +257,7 @@ class Canvas::State {
           std::min(d.bottom, static_cast<float>(y + 1)) - std::max(d.top, static_cast<float>(y));
       const std::uint32_t* upper = image.row(row.index0);
       const std::uint32_t* lower = image.row(row.index1);
-      const std::uint8_t* clipRow = clip.maskRow(area.left, y);
+      const std::uint8_t* clipRow = clip.maskRow(area.left, y, area.width());
       for (std::size_t i = 0; i < width; ++i) {
         const Tap& t = columnTaps_[i];
         const std::uint32_t top = lerpPixel(upper[t.index0], upper[t.index1], t.weight1);
@@ -305,14 +311,14 @@ class Canvas::State {
         : mask_(mask), bounds_(bounds), outer_(outer) {}
     void coverageSpan(int y, int x, int count, const std::uint8_t* coverage) override {
       std::uint8_t* out = mask_.row(y - bounds_.top) + (x - bounds_.left);
-      const std::uint8_t* outer = outer_.maskRow(x, y);
+      const std::uint8_t* outer = outer_.maskRow(x, y, count);
       for (int i = 0; i < count; ++i) {
         out[i] = outer ? static_cast<std::uint8_t>(mulDiv255(coverage[i], outer[i])) : coverage[i];
       }
     }
     void solidSpan(int y, int x, int count, std::uint8_t coverage) override {
       std::uint8_t* out = mask_.row(y - bounds_.top) + (x - bounds_.left);
-      const std::uint8_t* outer = outer_.maskRow(x, y);
+      const std::uint8_t* outer = outer_.maskRow(x, y, count);
       for (int i = 0; i < count; ++i) {
         out[i] = outer ? static_cast<std::uint8_t>(mulDiv255(coverage, outer[i])) : coverage;
       }
@@ -327,13 +333,15 @@ class Canvas::State {
   LayerStack layers_;
   EdgeList edges_;
   ScanConverter converter_;
-  ShadowMaskCache shadows_;
+  ShadowMaskCache ownShadows_;
+  ShadowMaskCache& shadows_;
   std::vector<Tap> columnTaps_;
   std::vector<float> columnCover_;
   std::vector<std::uint32_t> pixelsRow_;
 };
 
-Canvas::Canvas(Bitmap& target) : state_(std::make_unique<State>(target)) {}
+Canvas::Canvas(Bitmap& target, ShadowMaskCache* shadows)
+    : state_(std::make_unique<State>(target, shadows)) {}
 
 Canvas::~Canvas() {
   // Open layers still belong on the target.
@@ -390,7 +398,9 @@ void Canvas::clipRect(const Rect& rect) {
     }
     return;
   }
-  state_->clipToPath(Path().addRect(rect));
+  // Only the pixels an edge passes through are partly covered.
+  state_->clipToPath(Path().addRect(rect), {floorToInt(d.left) + 1, floorToInt(d.top) + 1,
+                                            ceilToInt(d.right) - 1, ceilToInt(d.bottom) - 1});
 }
 
 void Canvas::clipRoundedRect(const RoundedRect& shape) {
@@ -399,7 +409,14 @@ void Canvas::clipRoundedRect(const RoundedRect& shape) {
     clipRect(shape.rect);
     return;
   }
-  state_->clipToPath(Path().addRoundedRect(shape));
+  // The band between the corners is covered whole but for the pixels the sides pass through.
+  const Rect d = state_->transform.mapRect(shape.rect);
+  const float corner = std::max({r.topLeft, r.topRight, r.bottomRight, r.bottomLeft}) *
+                       std::abs(state_->transform.scaleY);
+  state_->clipToPath(Path().addRoundedRect(shape),
+                     isFinite(d) ? IRect{floorToInt(d.left) + 1, floorToInt(d.top + corner) + 1,
+                                         ceilToInt(d.right) - 1, ceilToInt(d.bottom - corner) - 1}
+                                 : IRect{});
 }
 
 IRect Canvas::deviceClipBounds() const {

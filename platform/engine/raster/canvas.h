@@ -9,6 +9,8 @@
 
 namespace jw::raster {
 
+class ShadowMaskCache;
+
 enum class StrokeCap : std::uint8_t { butt, round, square };
 enum class StrokeJoin : std::uint8_t { miter, round, bevel };
 
@@ -30,7 +32,9 @@ struct StrokeStyle {
 // current clip and draws into the innermost open opacity layer.
 class Canvas {
  public:
-  explicit Canvas(Bitmap& target);
+  // `shadows`, when given, keeps the blurred shadow masks beyond this canvas (one surface's
+  // frames repeat the same shadows); otherwise the canvas keeps its own.
+  explicit Canvas(Bitmap& target, ShadowMaskCache* shadows = nullptr);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;

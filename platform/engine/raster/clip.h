@@ -16,10 +16,17 @@ struct Clip {
   // Where mask pixel (0, 0) lies; the mask covers at least `bounds`.
   int maskLeft = 0;
   int maskTop = 0;
+  // Pixels the mask covers fully: drawing there needs no mask, which keeps the fast paths for
+  // the inside of a clip whose edges fall inside pixels.
+  IRect inside;
 
-  // Coverage of the clip at (x, y) onwards, or null when the whole of `bounds` is inside.
-  const std::uint8_t* maskRow(int x, int y) const {
-    return mask ? mask->row(y - maskTop) + (x - maskLeft) : nullptr;
+  // Coverage of the clip for pixels [x, x + count) of row y, or null when they are all inside.
+  const std::uint8_t* maskRow(int x, int y, int count) const {
+    if (!mask ||
+        (y >= inside.top && y < inside.bottom && x >= inside.left && x + count <= inside.right)) {
+      return nullptr;
+    }
+    return mask->row(y - maskTop) + (x - maskLeft);
   }
 };
 

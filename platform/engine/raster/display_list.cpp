@@ -624,7 +624,7 @@ void DisplayList::repaint(Bitmap& frame, const IRect& damage, const ReplayContex
   for (int y = area.top; y < area.bottom; ++y) {
     std::fill(frame.row(y) + area.left, frame.row(y) + area.right, 0u);
   }
-  Canvas canvas(frame);
+  Canvas canvas(frame, context.shadows);
   canvas.clipRect({static_cast<float>(area.left), static_cast<float>(area.top),
                    static_cast<float>(area.right), static_cast<float>(area.bottom)});
   replay(canvas, context);

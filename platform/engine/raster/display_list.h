@@ -36,6 +36,8 @@ class ImageSource {
 struct ReplayContext {
   ParagraphPainter* paragraphs = nullptr;
   const ImageSource* images = nullptr;
+  // Shadow masks kept from frame to frame; each canvas makes its own without.
+  ShadowMaskCache* shadows = nullptr;
 };
 
 // One frame's drawing, recorded as compact bytes that can cross a module boundary and be

@@ -39,7 +39,7 @@ class ShadowMask {
 };
 
 // The last few shadow masks made, reused for equal shapes: a screen repeats its cards' shadows
-// many times, often at whole-pixel offsets of one another.
+// many times, often at whole-pixel offsets of one another, and its next frames repeat them again.
 class ShadowMaskCache {
  public:
   // The mask of `shape` moved by (-floor(left), -floor(top)); `shiftX`, `shiftY` receive that
@@ -48,7 +48,8 @@ class ShadowMaskCache {
                                         int& shiftX, int& shiftY);
 
  private:
-  static constexpr std::size_t kCapacity = 32;
+  // A few screens' worth of cards, two shadow layers each, at their sub-pixel offsets.
+  static constexpr std::size_t kCapacity = 64;
   struct Entry {
     Rect shape;
     CornerRadii radii;

@@ -71,7 +71,9 @@ Rect rectOf(const JwRect& r) {
 
 }  // namespace
 
-Paragraph::Paragraph(const std::vector<TextSpan>& spans, const ParagraphStyle& style) {
+Paragraph::Paragraph(const std::vector<TextSpan>& spans, const ParagraphStyle& style,
+                     double maxWidth)
+    : maxWidth_(maxWidth) {
   const JwEngineApi& api = EngineLink::api();
   Records records(spans, style);
   handle_ = api.create_paragraph(api.engine, &records.paragraph, records.spans.data(),
@@ -89,13 +91,15 @@ Paragraph::~Paragraph() {
   }
 }
 
-void Paragraph::update(const std::vector<TextSpan>& spans, const ParagraphStyle& style) {
+void Paragraph::update(const std::vector<TextSpan>& spans, const ParagraphStyle& style,
+                       double maxWidth) {
   const JwEngineApi& api = EngineLink::api();
   Records records(spans, style);
   if (api.update_paragraph(api.engine, handle_, &records.paragraph, records.spans.data(),
-                           records.spans.size(), maxWidth_) != JW_OK) {
+                           records.spans.size(), maxWidth) != JW_OK) {
     throw ControlError("the engine refused a paragraph's text or style");
   }
+  maxWidth_ = maxWidth;
   readMetrics();
 }
 

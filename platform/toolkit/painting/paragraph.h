@@ -25,14 +25,16 @@ struct LineMetrics {
 // are logical pixels relative to the paragraph's top left. Event loop thread, engine linked.
 class Paragraph {
  public:
-  // Throws ControlError when the engine refuses the text or a style.
-  Paragraph(const std::vector<TextSpan>& spans, const ParagraphStyle& style);
+  // Laid out in `maxWidth` from the start, so that it is not laid out twice. Throws
+  // ControlError when the engine refuses the text or a style.
+  Paragraph(const std::vector<TextSpan>& spans, const ParagraphStyle& style,
+            double maxWidth = kInfinity);
   Paragraph(const Paragraph&) = delete;
   Paragraph& operator=(const Paragraph&) = delete;
   ~Paragraph();
 
-  // New text or style for the same handle; the width laid out in stays.
-  void update(const std::vector<TextSpan>& spans, const ParagraphStyle& style);
+  // New text or style for the same handle, laid out in `maxWidth`.
+  void update(const std::vector<TextSpan>& spans, const ParagraphStyle& style, double maxWidth);
   // Lays the text out again when `maxWidth` differs from the width it was laid out in.
   void layout(double maxWidth);
 

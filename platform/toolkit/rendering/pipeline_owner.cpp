@@ -8,10 +8,6 @@
 namespace jw::ui {
 namespace {
 
-// The batch that a flushLayout is laying out, while it does; layouts run one at a time, on the
-// event loop thread.
-std::vector<RenderNode*>* laying = nullptr;
-
 void byDepth(std::vector<RenderNode*>& nodes) {
   std::stable_sort(nodes.begin(), nodes.end(), [](const RenderNode* a, const RenderNode* b) {
     return a->depth() < b->depth();
@@ -48,8 +44,8 @@ void PipelineOwner::forget(RenderNode& node) {
     node.queuedForLayout_ = false;
   }
   // A layout that builds (a width-dependent build) may retire nodes of the batch being laid out.
-  if (laying != nullptr) {
-    std::ranges::replace(*laying, &node, nullptr);
+  if (laying_ != nullptr) {
+    std::ranges::replace(*laying_, &node, nullptr);
   }
   if (node.queuedForPaint_) {
     std::erase(paint_, &node);
@@ -66,9 +62,12 @@ void PipelineOwner::flushLayout() {
       node->queuedForLayout_ = false;
     }
     const struct Laying {
-      explicit Laying(std::vector<RenderNode*>& batch) { laying = &batch; }
-      ~Laying() { laying = nullptr; }
-    } now{nodes};
+      Laying(std::vector<RenderNode*>*& slot, std::vector<RenderNode*>& batch) : slot(slot) {
+        slot = &batch;
+      }
+      ~Laying() { slot = nullptr; }
+      std::vector<RenderNode*>*& slot;
+    } now{laying_, nodes};
     for (RenderNode* node : nodes) {
       if (node != nullptr && node->needsLayout() && node->owner() == this) {
         node->layoutAgain();

@@ -30,6 +30,9 @@ class PipelineOwner {
   std::function<void()> onWork_;
   std::vector<RenderNode*> layout_;
   std::vector<RenderNode*> paint_;
+  // The batch flushLayout is laying out, while it does, so that nodes retired meanwhile (by a
+  // width-dependent build) are blanked out of it.
+  std::vector<RenderNode*>* laying_ = nullptr;
 };
 
 }  // namespace jw::ui

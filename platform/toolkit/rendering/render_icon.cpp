@@ -42,7 +42,7 @@ void RenderIcon::paint(PaintContext& context, Offset offset) {
     if (glyph_ == nullptr) {
       glyph_ = std::make_unique<Paragraph>(spans, ParagraphStyle{});
     } else {
-      glyph_->update(spans, ParagraphStyle{});
+      glyph_->update(spans, ParagraphStyle{}, kInfinity);
     }
     changed_ = false;
   }

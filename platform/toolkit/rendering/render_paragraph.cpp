@@ -32,9 +32,9 @@ void RenderParagraph::fontsChanged() {
 
 Paragraph& RenderParagraph::laidOut(double width) {
   if (paragraph_ == nullptr) {
-    paragraph_ = std::make_unique<Paragraph>(spans_, style_);
+    paragraph_ = std::make_unique<Paragraph>(spans_, style_, width);
   } else if (textChanged_) {
-    paragraph_->update(spans_, style_);
+    paragraph_->update(spans_, style_, width);
   }
   textChanged_ = false;
   paragraph_->layout(width);

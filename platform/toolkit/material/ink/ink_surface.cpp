@@ -26,10 +26,11 @@ struct InkLayer {
   Key key{};
   Color stateLayer = Color::transparent();
   std::optional<RenderInk::Ripple> ripple{};
+  BorderRadius radius{};
   Control child{};
 
   using Node = RenderInk;
-  void updateNode(RenderInk& node) const { node.setInk(stateLayer, ripple); }
+  void updateNode(RenderInk& node) const { node.setInk(stateLayer, ripple, radius); }
 };
 
 class InkSurfaceState final : public State<InkSurface> {
@@ -60,10 +61,10 @@ class InkSurfaceState final : public State<InkSurface> {
                   .radius = s.radius,
                   .child = DecoratedBox{
                       .decoration = std::move(decoration),
-                      .child = Clip{.radius = s.radius,
-                                    .child = InkLayer{.stateLayer = s.content.withOpacity(layer),
-                                                      .ripple = rippleNow(),
-                                                      .child = s.child}},
+                      .child = InkLayer{.stateLayer = s.content.withOpacity(layer),
+                                        .ripple = rippleNow(),
+                                        .radius = s.radius,
+                                        .child = s.child},
                   }};
     if (!enabled) {
       return surface;

@@ -5,22 +5,35 @@
 
 namespace jw::ui {
 
-void RenderInk::setInk(Color stateLayer, std::optional<Ripple> ripple) {
-  if (stateLayer == stateLayer_ && ripple == ripple_) {
+void RenderInk::setInk(Color stateLayer, std::optional<Ripple> ripple, const BorderRadius& radius) {
+  if (stateLayer == stateLayer_ && ripple == ripple_ && radius == radius_) {
     return;
   }
   stateLayer_ = stateLayer;
   ripple_ = ripple;
+  radius_ = radius;
   markNeedsPaint();
 }
 
 void RenderInk::paint(PaintContext& context, Offset offset) {
-  Canvas& canvas = context.canvas();
-  if (!stateLayer_.isTransparent()) {
-    canvas.fillRect(Rect::fromOrigin(offset, size()), stateLayer_);
-  }
-  if (ripple_ && ripple_->radius > 0 && !ripple_->color.isTransparent()) {
-    canvas.fillCircle(offset + ripple_->centre, ripple_->radius, ripple_->color);
+  const bool layer = !stateLayer_.isTransparent();
+  const bool splash = ripple_ && ripple_->radius > 0 && !ripple_->color.isTransparent();
+  if (layer || splash) {
+    Canvas& canvas = context.canvas();
+    const Rect bounds = Rect::fromOrigin(offset, size());
+    canvas.save();
+    if (radius_.isZero()) {
+      canvas.clipRect(bounds);
+    } else {
+      canvas.clipRoundedRect(bounds, radius_);
+    }
+    if (layer) {
+      canvas.fillRect(bounds, stateLayer_);
+    }
+    if (splash) {
+      canvas.fillCircle(offset + ripple_->centre, ripple_->radius, ripple_->color);
+    }
+    canvas.restore();
   }
   RenderProxy::paint(context, offset);
 }

@@ -119,15 +119,18 @@ double RenderEditable::lineHeight() const {
 void RenderEditable::performLayout() {
   const std::vector<TextSpan> spans{TextSpan{state_.text, look_.style}};
   const ParagraphStyle style{.obscured = look_.obscured};
-  if (paragraph_ == nullptr) {
-    paragraph_ = std::make_unique<Paragraph>(spans, style);
-  } else if (textChanged_) {
-    paragraph_->update(spans, style);
-  }
-  textChanged_ = false;
   const BoxConstraints& c = constraints();
   const double width = std::isfinite(c.maxWidth) ? c.maxWidth : 0;
-  paragraph_->layout(look_.multiline && width > 0 ? std::max(0.0, width - kCaretWidth) : kInfinity);
+  const double lineWidth =
+      look_.multiline && width > 0 ? std::max(0.0, width - kCaretWidth) : kInfinity;
+  if (paragraph_ == nullptr) {
+    paragraph_ = std::make_unique<Paragraph>(spans, style, lineWidth);
+  } else if (textChanged_) {
+    paragraph_->update(spans, style, lineWidth);
+  } else {
+    paragraph_->layout(lineWidth);
+  }
+  textChanged_ = false;
   const double line = lineHeight();
   double height = line;
   if (look_.multiline) {

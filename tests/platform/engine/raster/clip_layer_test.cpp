@@ -75,6 +75,48 @@ TEST(CanvasClip, RoundedClipCutsCornersOfEveryDrawing) {
   EXPECT_GE(alphaAt(b, 20, 0), 240);
 }
 
+// A fill under a soft clip gives, pixel for pixel, the clip shape's own coverage: the inside,
+// drawn without the mask, must hold only pixels the shape covers whole.
+// (The shape is filled as a path: rectangles filled as such are measured more finely.)
+TEST(CanvasClip, DrawingUnderASoftClipMatchesTheShapesCoverage) {
+  struct Case {
+    const char* name;
+    RoundedRect shape;
+    float scale;
+    bool nested;  // inside a fractional rectangle clip too
+  };
+  const Case cases[] = {
+      {"fractional rectangle", {{3.3f, 2.6f, 40.7f, 30.2f}, {}}, 1, false},
+      {"rectangle on whole pixels but one side", {{4, 3, 40, 30.5f}, {}}, 1, false},
+      {"rounded, fractional", RoundedRect::uniform({2.4f, 1.7f, 41.2f, 33.9f}, 6.5f), 1, false},
+      {"rounded, uneven corners", {{3, 2, 40, 34}, {1, 9, 4, 12}}, 1, false},
+      {"rounded at 1.5", RoundedRect::uniform({2.2f, 1.3f, 27.1f, 22.4f}, 5), 1.5f, false},
+      {"rounded in a rectangle", RoundedRect::uniform({2.4f, 1.7f, 41.2f, 33.9f}, 6.5f), 1, true},
+      {"stadium", RoundedRect::uniform({5.5f, 6.25f, 38.5f, 16.75f}, 20), 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap clipped(48, 40);
+    Bitmap filled(48, 40);
+    Canvas under(clipped);
+    Canvas shape(filled);
+    for (Canvas* canvas : {&under, &shape}) {
+      canvas->scale(c.scale, c.scale);
+      if (c.nested) {
+        canvas->clipRect({1.5f, 0.5f, 39.6f, 40});
+      }
+    }
+    under.clipRoundedRect(c.shape);
+    under.fillAll(kWhite);
+    shape.fillPath(Path().addRoundedRect(c.shape), kWhite);
+    for (int y = 0; y < clipped.height(); ++y) {
+      for (int x = 0; x < clipped.width(); ++x) {
+        ASSERT_LE(channelDistance(clipped.pixel(x, y), filled.pixel(x, y)), 1) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(CanvasClip, QuickRejectFollowsTransformAndClip) {
   Bitmap b(100, 100);
   Canvas canvas(b);

@@ -31,7 +31,7 @@ TEST_F(ParagraphTest, LaysOutThroughTheEngineAndCutsWithAnEllipsis) {
   EXPECT_GE(paragraph.lineCount(), 2u);
   EXPECT_LE(paragraph.longestLine(), oneLine / 2);
 
-  paragraph.update(spans, {.maxLines = 1, .ellipsis = true});
+  paragraph.update(spans, {.maxLines = 1, .ellipsis = true}, oneLine / 2);
   EXPECT_EQ(paragraph.lineCount(), 1u);
   EXPECT_TRUE(paragraph.exceededMaxLines());
   EXPECT_EQ(paragraph.maxWidth(), oneLine / 2);
