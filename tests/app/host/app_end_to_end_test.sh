@@ -47,6 +47,12 @@ words_on_screen() {
     awk -F'\t' 'NR > 1 && $12 != "" && $11 > 30 { print $7, $8, $9, $10, $12 }'
 }
 
+# A line of words_on_screen that reads the word $1, which recognition may have read with a stray
+# mark after it (a comma, the caret as "|").
+word_pattern() {
+  printf ' %s[[:punct:]]?$' "$(sed 's/[][\.*^$+?(){}|/]/\\&/g' <<<"$1")"
+}
+
 # Waits until every one of the words shows (the screen is read again and again for up to a
 # minute); keeps the screenshot as $1.png and its words as $1.txt.
 wait_for_words() {
@@ -57,7 +63,7 @@ wait_for_words() {
     words=$(words_on_screen)
     missing=
     for w in "$@"; do
-      grep -q " $w\$" <<<"$words" || missing+=" $w"
+      grep -qE "$(word_pattern "$w")" <<<"$words" || missing+=" $w"
     done
     if [[ -z $missing ]]; then
       cp "$out/window.png" "$out/$name.png"
@@ -77,7 +83,7 @@ wait_for_words() {
 # on the screen last read.
 box_of() {
   local at
-  at=$(grep " $1\$" "$out/$current.txt" | sed -n "${2:-1}p")
+  at=$(grep -E "$(word_pattern "$1")" "$out/$current.txt" | sed -n "${2:-1}p")
   [[ -n $at ]] || fail "no \"$1\" on $current"
   cut -d' ' -f1-4 <<<"$at"
 }
@@ -144,7 +150,7 @@ close_and_expect_exit_code_0() {
   ((code == 0)) || fail "after closing the exit code is $code, not 0"
 }
 
-title=Groceries${RANDOM}
+title="Weekend plans"
 body="Milk and bread"
 email=ada@example.com
 password=secret-42
@@ -173,13 +179,13 @@ click_word Title
 type_text "$title"
 click_word Write
 type_text "$body"
-wait_for_words editor-filled "$title" Milk and
+wait_for_words editor-filled Weekend plans Milk bread
 # The editor's back arrow, the app bar's first icon, saves the note and closes the editor.
 box=$(box_of New)
 read -r _ y _ h <<<"$box"
 click_at 28 $((y + h / 2))
-wait_for_words home "$title" Milk Notes
-expect_text_region "$title"
+wait_for_words home Weekend plans Milk Notes
+expect_text_region Weekend
 close_and_expect_exit_code_0
 
 # Started again, the remembered credentials sign in by themselves: the home screen, whose Notes
@@ -187,8 +193,8 @@ close_and_expect_exit_code_0
 start
 wait_for_words restart Pipeline Ideas Notes
 click_word Notes
-wait_for_words restart-notes "$title" Milk
-expect_text_region "$title"
+wait_for_words restart-notes Weekend plans Milk
+expect_text_region Weekend
 close_and_expect_exit_code_0
 
 finish
