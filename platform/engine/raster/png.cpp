@@ -5,8 +5,9 @@
 
 #include <climits>
 #include <fstream>
-#include <iterator>
 #include <memory>
+
+#include "platform/engine/raster/file_bytes.h"
 
 namespace jw::raster {
 namespace {
@@ -75,13 +76,11 @@ bool writePng(const Bitmap& bitmap, const std::filesystem::path& file) {
 }
 
 std::optional<Bitmap> readPng(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  const std::optional<std::vector<std::uint8_t>> data = readFileBytes(file);
+  if (!data) {
     return std::nullopt;
   }
-  const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in),
-                                       std::istreambuf_iterator<char>()};
-  return decodePng(data);
+  return decodePng(*data);
 }
 
 }  // namespace jw::raster

@@ -2,11 +2,11 @@
 
 #include <stb_truetype.h>
 
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
+
+#include "platform/engine/raster/file_bytes.h"
 
 namespace jw::text {
 namespace {
@@ -50,13 +50,11 @@ struct Font::Info {
 };
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file, std::uint16_t id) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<std::uint8_t>> bytes = raster::readFileBytes(file);
+  if (!bytes) {
     throw std::runtime_error("Cannot read the font " + file.string());
   }
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  return fromBytes(std::move(bytes), id, file.filename().string());
+  return fromBytes(std::move(*bytes), id, file.filename().string());
 }
 
 std::unique_ptr<Font> Font::fromBytes(std::vector<std::uint8_t> bytes, std::uint16_t id,

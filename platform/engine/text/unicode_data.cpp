@@ -1,9 +1,8 @@
 #include "platform/engine/text/unicode_data.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "platform/engine/raster/file_bytes.h"
 #include "platform/engine/text/utf8.h"
 
 namespace jw::text {
@@ -97,14 +96,12 @@ std::string mapCodePoints(std::string_view utf8, Map map) {
 }  // namespace
 
 UnicodeData UnicodeData::load(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::optional<std::vector<std::uint8_t>> bytes = raster::readFileBytes(file);
+  if (!bytes) {
     throw std::runtime_error("Cannot read the Unicode data file " + file.string());
   }
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
   try {
-    return fromBytes(std::move(bytes));
+    return fromBytes(std::move(*bytes));
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }

@@ -154,7 +154,9 @@ void AppBinding::beginFrame(std::int64_t frameTimeMicros) {
     callback(time);
   }
   std::optional<ComposedFrame> frame = view_.drawFrame();
-  if (frame && !(frame->damage && frame->damage->isEmpty())) {
+  // Until the application shows its root there is nothing to hand over: the window, which the
+  // engine reveals at its first frame, would come up blank while the application starts.
+  if (frame && app_ && !(frame->damage && frame->damage->isEmpty())) {
     JwIntRect damage{};
     if (frame->damage) {
       damage = {frame->damage->left, frame->damage->top, frame->damage->right,

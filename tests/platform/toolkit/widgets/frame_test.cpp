@@ -74,6 +74,17 @@ TEST(FrameTest, AnIdleScreenAsksForNoFrames) {
   EXPECT_EQ(tester.engine().framesDrawn(), drawn);
 }
 
+TEST(FrameTest, TheEngineGetsNoFrameBeforeTheApplicationShowsItsFirstScreen) {
+  ScreenTester tester;
+  // As the host does, which reveals its window at the first frame.
+  tester.engine().forceRedraw();
+  tester.settle();
+  EXPECT_EQ(tester.engine().framesDrawn(), 0) << "the window would come up blank";
+  tester.show(squareAt(0, 0, 10, kRed));
+  EXPECT_EQ(tester.engine().framesDrawn(), 1);
+  EXPECT_EQ(tester.engine().frame().pixel(2, 2), kRed.argb);
+}
+
 TEST(FrameTest, LogicalLayoutIsDrawnInPhysicalPixels) {
   for (const double ratio : {1.0, 1.5}) {
     SCOPED_TRACE(ratio);
