@@ -28,15 +28,15 @@ enum TypeByte : std::uint8_t {
 bool isValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
-  while (p < end) {
-    // Eight ASCII bytes at a time: most text is ASCII.
+  // A leading run of ASCII eight bytes at a time: most text is ASCII.
+  for (; end - p >= 8; p += 8) {
     std::uint64_t eight = 0;
-    while (end - p >= 8 && (std::memcpy(&eight, p, 8), (eight & 0x8080808080808080u) == 0)) {
-      p += 8;
-    }
-    if (p == end) {
+    std::memcpy(&eight, p, 8);
+    if ((eight & 0x8080808080808080u) != 0) {
       break;
     }
+  }
+  while (p < end) {
     const unsigned char c = *p;
     if (c < 0x80) {
       ++p;
