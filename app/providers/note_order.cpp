@@ -10,7 +10,8 @@
 namespace jotwell {
 namespace {
 
-// Sorts by (pinned first, then `before`) with the keys computed once per note.
+// Sorts by (pinned first, then `before`) with the keys computed once per note, by
+// makeKey(note, index).
 template <typename Key, typename MakeKey, typename Before>
 void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
   struct Entry {
@@ -21,7 +22,7 @@ void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
   std::vector<Entry> entries;
   entries.reserve(notes.size());
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    entries.push_back(Entry{notes[i].pinned(), makeKey(notes[i]), i});
+    entries.push_back(Entry{notes[i].pinned(), makeKey(notes[i], i), i});
   }
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (a.pinned != b.pinned) {
@@ -58,27 +59,55 @@ std::u16string titleSortKey(std::string_view title) {
   return key;
 }
 
-void sortNotes(std::vector<Note>& notes, SortOrder order) {
+std::vector<const std::u16string*> TitleKeyCache::keysOf(const std::vector<Note>& notes) {
+  std::unordered_map<const Note::Fields*, std::pair<Note, std::u16string>> held;
+  held.reserve(notes.size());
+  std::vector<const std::u16string*> keys;
+  keys.reserve(notes.size());
+  for (const Note& note : notes) {
+    const Note::Fields* fields = &note.fields();
+    auto kept = held.find(fields);
+    if (kept == held.end()) {
+      if (auto known = byFields_.extract(fields)) {
+        kept = held.insert(std::move(known)).position;
+      } else {
+        kept = held.emplace(fields, std::pair{note, titleSortKey(note.title())}).first;
+      }
+    }
+    keys.push_back(&kept->second.second);
+  }
+  byFields_ = std::move(held);
+  return keys;
+}
+
+void sortNotes(std::vector<Note>& notes, SortOrder order, TitleKeyCache* titleKeys) {
   switch (order) {
     case SortOrder::updatedDesc:
       sortByKey<std::int64_t>(
-          notes, [](const Note& n) { return n.updatedAt().microsecondsSinceEpoch(); }, kLater);
+          notes, [](const Note& n, std::size_t) { return n.updatedAt().microsecondsSinceEpoch(); },
+          kLater);
       break;
     case SortOrder::createdDesc:
       sortByKey<std::int64_t>(
-          notes, [](const Note& n) { return n.createdAt().microsecondsSinceEpoch(); }, kLater);
+          notes, [](const Note& n, std::size_t) { return n.createdAt().microsecondsSinceEpoch(); },
+          kLater);
       break;
-    case SortOrder::titleAsc:
-      sortByKey<std::u16string>(
-          notes, [](const Note& n) { return titleSortKey(n.title()); },
-          [](const std::u16string& a, const std::u16string& b) { return a < b; });
+    case SortOrder::titleAsc: {
+      TitleKeyCache once;
+      const auto keys = (titleKeys != nullptr ? *titleKeys : once).keysOf(notes);
+      sortByKey<const std::u16string*>(
+          notes, [&keys](const Note&, std::size_t i) { return keys[i]; },
+          [](const std::u16string* a, const std::u16string* b) { return *a < *b; });
       break;
+    }
   }
 }
 
 void sortPipelineNotes(std::vector<Note>& notes) {
   sortByKey<std::int64_t>(
-      notes, [](const Note& n) { return n.pipelineAddedAt()->microsecondsSinceEpoch(); }, kLater);
+      notes,
+      [](const Note& n, std::size_t) { return n.pipelineAddedAt()->microsecondsSinceEpoch(); },
+      kLater);
 }
 
 }  // namespace jotwell
