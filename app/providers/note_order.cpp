@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 
 #include "text/lower_case.h"
@@ -38,6 +39,33 @@ void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
   notes = std::move(sorted);
 }
 
+// A title key as its code units' big-endian bytes (which order as the code units do, and
+// compare with memcmp), with its first eight bytes packed into one number so that most
+// comparisons are one integer comparison. Padding with zeros keeps the order: heads that differ
+// order as the keys do; equal ones leave it to the whole keys.
+struct HeadedKey {
+  std::uint64_t head;
+  const std::string* bytes;
+
+  static HeadedKey of(const std::string& bytes) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      head = (head << 8) | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
+    }
+    return HeadedKey{head, &bytes};
+  }
+};
+
+std::string bigEndianBytes(const std::u16string& key) {
+  std::string bytes;
+  bytes.reserve(2 * key.size());
+  for (const char16_t unit : key) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return bytes;
+}
+
 constexpr auto kLater = [](std::int64_t a, std::int64_t b) { return a > b; };
 
 }  // namespace
@@ -59,10 +87,10 @@ std::u16string titleSortKey(std::string_view title) {
   return key;
 }
 
-std::vector<const std::u16string*> TitleKeyCache::keysOf(const std::vector<Note>& notes) {
-  std::unordered_map<const Note::Fields*, std::pair<Note, std::u16string>> held;
+std::vector<const std::string*> TitleKeyCache::keysOf(const std::vector<Note>& notes) {
+  std::unordered_map<const Note::Fields*, std::pair<Note, std::string>> held;
   held.reserve(notes.size());
-  std::vector<const std::u16string*> keys;
+  std::vector<const std::string*> keys;
   keys.reserve(notes.size());
   for (const Note& note : notes) {
     const Note::Fields* fields = &note.fields();
@@ -71,7 +99,8 @@ std::vector<const std::u16string*> TitleKeyCache::keysOf(const std::vector<Note>
       if (auto known = byFields_.extract(fields)) {
         kept = held.insert(std::move(known)).position;
       } else {
-        kept = held.emplace(fields, std::pair{note, titleSortKey(note.title())}).first;
+        kept =
+            held.emplace(fields, std::pair{note, bigEndianBytes(titleSortKey(note.title()))}).first;
       }
     }
     keys.push_back(&kept->second.second);
@@ -95,9 +124,11 @@ void sortNotes(std::vector<Note>& notes, SortOrder order, TitleKeyCache* titleKe
     case SortOrder::titleAsc: {
       TitleKeyCache once;
       const auto keys = (titleKeys != nullptr ? *titleKeys : once).keysOf(notes);
-      sortByKey<const std::u16string*>(
-          notes, [&keys](const Note&, std::size_t i) { return keys[i]; },
-          [](const std::u16string* a, const std::u16string* b) { return *a < *b; });
+      sortByKey<HeadedKey>(
+          notes, [&keys](const Note&, std::size_t i) { return HeadedKey::of(*keys[i]); },
+          [](const HeadedKey& a, const HeadedKey& b) {
+            return a.head != b.head ? a.head < b.head : a.bytes->compare(*b.bytes) < 0;
+          });
       break;
     }
   }

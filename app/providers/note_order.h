@@ -15,12 +15,13 @@ namespace jotwell {
 // change lowers only the titles of notes it did not hold before.
 class TitleKeyCache {
  public:
-  // The key of each of `notes`, in their order; the cache then holds these notes alone.
-  std::vector<const std::u16string*> keysOf(const std::vector<Note>& notes);
+  // The key of each of `notes` in their order, as the big-endian bytes of titleSortKey (which
+  // compare as its code units do); the cache then holds these notes alone.
+  std::vector<const std::string*> keysOf(const std::vector<Note>& notes);
 
  private:
   // Keyed by the notes' shared fields, which the held notes keep from being reused.
-  std::unordered_map<const Note::Fields*, std::pair<Note, std::u16string>> byFields_;
+  std::unordered_map<const Note::Fields*, std::pair<Note, std::string>> byFields_;
 };
 
 // Sorts the notes list: pinned notes first, then by `order`. Notes that tie keep their order.
