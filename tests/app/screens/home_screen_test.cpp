@@ -202,7 +202,8 @@ TEST_F(HomeScreenTest, AnEmptyListInvitesToCreateANote) {
 TEST_F(HomeScreenTest, TheLastCardScrollsClearOfTheFloatingButtons) {
   cloud.createUser();
   for (int i = 0; i < 12; ++i) {
-    save(Note({.id = "n" + std::to_string(i), .title = "Note " + std::to_string(i)}));
+    save(Note({.id = std::string("n").append(std::to_string(i)),
+               .title = std::string("Note ").append(std::to_string(i))}));
   }
   showHome();
   openTab("Notes");
