@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <numeric>
 
 #include "text/lower_case.h"
@@ -10,7 +11,8 @@
 namespace jotwell {
 namespace {
 
-// Sorts by (pinned first, then `before`) with the keys computed once per note.
+// Sorts by (pinned first, then `before`) with the keys computed once per note, by
+// makeKey(note, index).
 template <typename Key, typename MakeKey, typename Before>
 void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
   struct Entry {
@@ -21,7 +23,7 @@ void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
   std::vector<Entry> entries;
   entries.reserve(notes.size());
   for (std::size_t i = 0; i < notes.size(); ++i) {
-    entries.push_back(Entry{notes[i].pinned(), makeKey(notes[i]), i});
+    entries.push_back(Entry{notes[i].pinned(), makeKey(notes[i], i), i});
   }
   std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
     if (a.pinned != b.pinned) {
@@ -35,6 +37,33 @@ void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
     sorted.push_back(std::move(notes[entry.index]));
   }
   notes = std::move(sorted);
+}
+
+// A title key as its code units' big-endian bytes (which order as the code units do, and
+// compare with memcmp), with its first eight bytes packed into one number so that most
+// comparisons are one integer comparison. Padding with zeros keeps the order: heads that differ
+// order as the keys do; equal ones leave it to the whole keys.
+struct HeadedKey {
+  std::uint64_t head;
+  const std::string* bytes;
+
+  static HeadedKey of(const std::string& bytes) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+      head = (head << 8) | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
+    }
+    return HeadedKey{head, &bytes};
+  }
+};
+
+std::string bigEndianBytes(const std::u16string& key) {
+  std::string bytes;
+  bytes.reserve(2 * key.size());
+  for (const char16_t unit : key) {
+    bytes.push_back(static_cast<char>(unit >> 8));
+    bytes.push_back(static_cast<char>(unit & 0xFF));
+  }
+  return bytes;
 }
 
 constexpr auto kLater = [](std::int64_t a, std::int64_t b) { return a > b; };
@@ -58,27 +87,58 @@ std::u16string titleSortKey(std::string_view title) {
   return key;
 }
 
-void sortNotes(std::vector<Note>& notes, SortOrder order) {
+std::vector<const std::string*> TitleKeyCache::keysOf(const std::vector<Note>& notes) {
+  std::unordered_map<const Note::Fields*, std::pair<Note, std::string>> held;
+  held.reserve(notes.size());
+  std::vector<const std::string*> keys;
+  keys.reserve(notes.size());
+  for (const Note& note : notes) {
+    const Note::Fields* fields = &note.fields();
+    auto kept = held.find(fields);
+    if (kept == held.end()) {
+      if (auto known = byFields_.extract(fields)) {
+        kept = held.insert(std::move(known)).position;
+      } else {
+        kept =
+            held.emplace(fields, std::pair{note, bigEndianBytes(titleSortKey(note.title()))}).first;
+      }
+    }
+    keys.push_back(&kept->second.second);
+  }
+  byFields_ = std::move(held);
+  return keys;
+}
+
+void sortNotes(std::vector<Note>& notes, SortOrder order, TitleKeyCache* titleKeys) {
   switch (order) {
     case SortOrder::updatedDesc:
       sortByKey<std::int64_t>(
-          notes, [](const Note& n) { return n.updatedAt().microsecondsSinceEpoch(); }, kLater);
+          notes, [](const Note& n, std::size_t) { return n.updatedAt().microsecondsSinceEpoch(); },
+          kLater);
       break;
     case SortOrder::createdDesc:
       sortByKey<std::int64_t>(
-          notes, [](const Note& n) { return n.createdAt().microsecondsSinceEpoch(); }, kLater);
+          notes, [](const Note& n, std::size_t) { return n.createdAt().microsecondsSinceEpoch(); },
+          kLater);
       break;
-    case SortOrder::titleAsc:
-      sortByKey<std::u16string>(
-          notes, [](const Note& n) { return titleSortKey(n.title()); },
-          [](const std::u16string& a, const std::u16string& b) { return a < b; });
+    case SortOrder::titleAsc: {
+      TitleKeyCache once;
+      const auto keys = (titleKeys != nullptr ? *titleKeys : once).keysOf(notes);
+      sortByKey<HeadedKey>(
+          notes, [&keys](const Note&, std::size_t i) { return HeadedKey::of(*keys[i]); },
+          [](const HeadedKey& a, const HeadedKey& b) {
+            return a.head != b.head ? a.head < b.head : a.bytes->compare(*b.bytes) < 0;
+          });
       break;
+    }
   }
 }
 
 void sortPipelineNotes(std::vector<Note>& notes) {
   sortByKey<std::int64_t>(
-      notes, [](const Note& n) { return n.pipelineAddedAt()->microsecondsSinceEpoch(); }, kLater);
+      notes,
+      [](const Note& n, std::size_t) { return n.pipelineAddedAt()->microsecondsSinceEpoch(); },
+      kLater);
 }
 
 }  // namespace jotwell

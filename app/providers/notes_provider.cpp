@@ -57,29 +57,30 @@ const SettableProvider<std::optional<std::string>> folderFilterProvider(
       return std::nullopt;
     });
 
-const ComputedProvider<NoteList> filteredNotesProvider([](Ref& ref) {
-  const auto notes = ref.watch(notesStreamProvider);
-  const std::string query = ref.watch(searchQueryProvider);
-  const std::optional<std::string> folderId = ref.watch(folderFilterProvider);
-  const SortOrder order = ref.watch(sortOrderProvider);
-  if (!notes.hasData()) {
-    return noNotes();
-  }
-  NoteList inFolder = *notes.valueOrNull();
-  if (folderId) {
-    std::vector<Note> kept;
-    for (const Note& note : *inFolder) {
-      if (note.folderId() == folderId) {
-        kept.push_back(note);
+const ComputedProvider<NoteList> filteredNotesProvider(
+    [titleKeys = std::make_shared<TitleKeyCache>()](Ref& ref) {
+      const auto notes = ref.watch(notesStreamProvider);
+      const std::string query = ref.watch(searchQueryProvider);
+      const std::optional<std::string> folderId = ref.watch(folderFilterProvider);
+      const SortOrder order = ref.watch(sortOrderProvider);
+      if (!notes.hasData()) {
+        return noNotes();
       }
-    }
-    inFolder = std::make_shared<const std::vector<Note>>(std::move(kept));
-  }
-  const NoteList found = SearchService::filter(inFolder, query);
-  std::vector<Note> sorted(found->begin(), found->end());
-  sortNotes(sorted, order);
-  return NoteList(std::make_shared<const std::vector<Note>>(std::move(sorted)));
-});
+      NoteList inFolder = *notes.valueOrNull();
+      if (folderId) {
+        std::vector<Note> kept;
+        for (const Note& note : *inFolder) {
+          if (note.folderId() == folderId) {
+            kept.push_back(note);
+          }
+        }
+        inFolder = std::make_shared<const std::vector<Note>>(std::move(kept));
+      }
+      const NoteList found = SearchService::filter(inFolder, query);
+      std::vector<Note> sorted(found->begin(), found->end());
+      sortNotes(sorted, order, titleKeys.get());
+      return NoteList(std::make_shared<const std::vector<Note>>(std::move(sorted)));
+    });
 
 const ComputedProvider<NoteList> pipelineNotesProvider([](Ref& ref) {
   const auto notes = ref.watch(notesStreamProvider);

@@ -1,6 +1,7 @@
 #include "services/notes_service.h"
 
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 #include "models/clock.h"
@@ -44,6 +45,34 @@ Map noteDocument(const Note& note) {
 Map outOfFolderFields() {
   return Map{{"folderId", nullptr}};
 }
+
+// The notes of one stream's snapshots. A document the client shows unchanged shares its data
+// with the snapshot before, so its note is taken from there instead of being read again.
+class ReadNotes {
+ public:
+  NoteList from(const QuerySnapshot& snapshot) {
+    auto notes = std::make_shared<std::vector<Note>>();
+    notes->reserve(snapshot.docs.size());
+    std::unordered_map<const Map*, Note> byData;
+    byData.reserve(snapshot.docs.size());
+    for (const auto& doc : snapshot.docs) {
+      const auto found = byData_.find(&doc.data());
+      Note note = found != byData_.end() && found->second.id() == doc.id()
+                      ? found->second
+                      : Note::fromFirestore(doc.id(), doc.data());
+      byData.emplace(&doc.data(), note);
+      notes->push_back(std::move(note));
+    }
+    // Held so that no other data can take an address that byData_ knows.
+    snapshot_ = snapshot;
+    byData_ = std::move(byData);
+    return notes;
+  }
+
+ private:
+  QuerySnapshot snapshot_;
+  std::unordered_map<const Map*, Note> byData_;
+};
 }  // namespace
 
 std::string NotesService::_uid() const {
@@ -62,13 +91,8 @@ jw::async::Stream<NoteList> NotesService::notesStream() const {
   return _notesCol()
       .orderBy("updatedAt", true)
       .snapshots(kLiveOptions)
-      .map([](const QuerySnapshot& snapshot) -> NoteList {
-        auto notes = std::make_shared<std::vector<Note>>();
-        notes->reserve(snapshot.docs.size());
-        for (const auto& doc : snapshot.docs) {
-          notes->push_back(Note::fromFirestore(doc.id(), doc.data()));
-        }
-        return notes;
+      .map([read = std::make_shared<ReadNotes>()](const QuerySnapshot& snapshot) -> NoteList {
+        return read->from(snapshot);
       });
 }
 

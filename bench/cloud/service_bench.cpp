@@ -96,9 +96,9 @@ void BM_ServiceFanOut(benchmark::State& state) {
         started[warmup] = Clock::now();
       }
       std::promise<void> done;
-      clients[i].backend->commit(clients[i].token,
-                                 {Write{Write::Kind::set, warmup, Map{{"n", attempt}}}},
-                                 [&](auto) { done.set_value(); });
+      clients[i].backend->commit(
+          clients[i].token, backend::share({Write{Write::Kind::set, warmup, Map{{"n", attempt}}}}),
+          [&](auto) { done.set_value(); });
       done.get_future().get();
       std::unique_lock lock(mutex);
       heard = changed.wait_for(lock, std::chrono::milliseconds(100),
@@ -130,21 +130,22 @@ void BM_ServiceFanOut(benchmark::State& state) {
           std::lock_guard lock(mutex);
           started[path] = Clock::now();
         }
-        clients[c].backend->commit(clients[c].token,
-                                   {Write{Write::Kind::set, path,
-                                          Map{{"title", "A note of ordinary length"},
-                                              {"body", std::string(400, 'x')},
-                                              {"updatedAt", channels::ServerTimestamp{}}}}},
-                                   [&, c, n](backend::Outcome<backend::CommitResult> outcome) {
-                                     {
-                                       std::lock_guard lock(mutex);
-                                       acknowledged += outcome.ok() ? 1 : 0;
-                                       if (finished()) {
-                                         changed.notify_all();
-                                       }
-                                     }
-                                     writers[c](n + 1);
-                                   });
+        clients[c].backend->commit(
+            clients[c].token,
+            backend::share({Write{Write::Kind::set, path,
+                                  Map{{"title", "A note of ordinary length"},
+                                      {"body", std::string(400, 'x')},
+                                      {"updatedAt", channels::ServerTimestamp{}}}}}),
+            [&, c, n](backend::Outcome<backend::CommitResult> outcome) {
+              {
+                std::lock_guard lock(mutex);
+                acknowledged += outcome.ok() ? 1 : 0;
+                if (finished()) {
+                  changed.notify_all();
+                }
+              }
+              writers[c](n + 1);
+            });
       };
     }
     for (auto& writer : writers) {

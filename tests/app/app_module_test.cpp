@@ -15,13 +15,8 @@
 
 #include "jotwell_app.h"
 #include "platform/async/errors.h"
-#include "platform/cloud/backend/embedded_backend.h"
 #include "platform/cloud/client/auth.h"
 #include "platform/cloud/client/cloud_app.h"
-#include "platform/cloud/plugins/auth_plugin.h"
-#include "platform/cloud/plugins/core_plugin.h"
-#include "platform/cloud/plugins/database_plugin.h"
-#include "platform/cloud/sdk/sdk.h"
 #include "platform/engine/abi/jw_engine_abi.h"
 #include "platform/engine/headless/headless_engine.h"
 #include "platform/os/preferences_store.h"
@@ -30,51 +25,15 @@
 #include "screens/login_screen.h"
 #include "tests/platform/os/support/protector_fixture.h"
 #include "tests/support/finder.h"
+#include "tests/support/native_cloud.h"
 
 extern "C" JwResult jw_app_main(const JwEngineApi* engine, JwAppCallbacks* callbacks);
 
 namespace jotwell {
 namespace {
 
+using jw::cloud::testing::NativeCloud;
 using jw::ui::testing::Finder;
-
-// The native side of a host: the SDK over an embedded backend in a folder of its own, and the
-// three plugins answering on the engine's native side. Made before the engine's loop first runs,
-// so that the start's first message finds them; taken down after the application stopped.
-class NativeCloud {
- public:
-  NativeCloud(jw::engine::HeadlessEngine& engine, const std::filesystem::path& folder)
-      : loop_(engine.runLoop()) {
-    jw::channels::Messenger& native = engine.nativeMessenger();
-    jw::cloud::backend::EmbeddedBackendOptions options;
-    options.folder = folder / "backend";
-    options.pbkdf2Iterations = 1000;
-    backend_ = std::make_shared<jw::cloud::backend::EmbeddedBackend>(std::move(options));
-    sdk_ = std::make_unique<jw::cloud::sdk::Sdk>(backend_, folder / "cache");
-    core_ = jw::cloud::plugins::registerCorePlugin(native);
-    auth_ = jw::cloud::plugins::registerAuthPlugin(native, sdk_->auth());
-    database_ = jw::cloud::plugins::registerDatabasePlugin(native, sdk_->database());
-  }
-
-  ~NativeCloud() {
-    loop_.runUntilIdle();
-    database_.reset();
-    auth_.reset();
-    core_.reset();
-    loop_.runUntilIdle();
-    sdk_.reset();
-    backend_.reset();
-    loop_.runUntilIdle();
-  }
-
- private:
-  jw::async::RunLoop& loop_;
-  std::shared_ptr<jw::cloud::backend::EmbeddedBackend> backend_;
-  std::unique_ptr<jw::cloud::sdk::Sdk> sdk_;
-  std::unique_ptr<jw::cloud::plugins::CorePlugin> core_;
-  std::unique_ptr<jw::cloud::plugins::AuthPlugin> auth_;
-  std::unique_ptr<jw::cloud::plugins::DatabasePlugin> database_;
-};
 
 // A fresh profile (preferences and remembered credentials in a folder of the test's own) and the
 // headless engine, whose loop and frames the test runs while the SDK's threads answer in real

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <set>
 
 #include "platform/async/errors.h"
@@ -142,6 +144,67 @@ TEST_F(NotesServiceTest, NotesStreamGivesNewestFirstAndOutlivesABadDocument) {
   ASSERT_TRUE(cloud_.runUntil([&] { return idsOf(recorder.values.back()).size() == 4; }));
   EXPECT_EQ(idsOf(recorder.values.back()), (std::vector<std::string>{"bad", "b", "c", "a"}));
   EXPECT_TRUE((*recorder.values.back())[0].pinned());
+}
+
+// Each snapshot reads only the notes whose documents changed: the others are the very notes of
+// the list before (their fields shared), a changed note has its new value, a removed one is gone.
+TEST_F(NotesServiceTest, NotesStreamReadsOnlyTheNotesThatChanged) {
+  testing::StreamRecorder<NoteList> recorder(service_.notesStream());
+  for (const auto& [id, time] : {std::pair{"a", 100}, std::pair{"b", 200}, std::pair{"c", 300}}) {
+    clock_.set(time * 1'000'000LL);
+    cloud_.wait(service_.upsertNote(makeNote(id)));
+  }
+  struct Step {
+    const char* what;
+    std::function<jw::async::Future<void>()> change;
+    std::vector<std::pair<std::string, std::string>> shown;  // id and title, newest first
+    std::vector<std::string> kept;                           // the same notes as before
+  };
+  const auto retitled = [&](const char* id, const char* title) {
+    Note::Fields fields = makeNote(id).fields();
+    fields.title = title;
+    return service_.upsertNote(Note(std::move(fields)));
+  };
+  const Step steps[] = {
+      {"one changed",
+       [&] { return retitled("a", "New a"); },
+       {{"a", "New a"}, {"c", "Title"}, {"b", "Title"}},
+       {"b", "c"}},
+      {"one removed",
+       [&] { return service_.deleteNote("c"); },
+       {{"a", "New a"}, {"b", "Title"}},
+       {"a", "b"}},
+      {"one added",
+       [&] { return service_.upsertNote(makeNote("d")); },
+       {{"d", "Title"}, {"a", "New a"}, {"b", "Title"}},
+       {"a", "b"}},
+  };
+  const auto shown = [](const NoteList& notes) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const Note& note : *notes) {
+      pairs.emplace_back(note.id(), note.title());
+    }
+    return pairs;
+  };
+  ASSERT_TRUE(cloud_.runUntil(
+      [&] { return !recorder.values.empty() && recorder.values.back()->size() == 3; }));
+  std::int64_t time = 400;
+  for (const Step& step : steps) {
+    cloud_.runUntil([] { return false; }, std::chrono::milliseconds(50));  // settled
+    const NoteList before = recorder.values.back();
+    clock_.set(time++ * 1'000'000LL);
+    cloud_.wait(step.change());
+    ASSERT_TRUE(cloud_.runUntil([&] { return shown(recorder.values.back()) == step.shown; }))
+        << step.what;
+    for (const std::string& id : step.kept) {
+      const auto find = [&id](const NoteList& notes) {
+        return &std::find_if(notes->begin(), notes->end(), [&id](const Note& n) {
+                  return n.id() == id;
+                })->fields();
+      };
+      EXPECT_EQ(find(recorder.values.back()), find(before)) << step.what << ": " << id;
+    }
+  }
 }
 
 TEST_F(NotesServiceTest, PipelineMovesUpdateOnlyTheBoardKeys) {

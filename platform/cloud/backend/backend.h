@@ -91,7 +91,7 @@ class Backend {
 
   // Applies the writes together or not at all. Fails with "invalid-argument" for a bad path or
   // document, "not-found" for an update of a missing document, "permission-denied" as above.
-  virtual void commit(std::string token, std::vector<Write> writes, Reply<CommitResult> reply) = 0;
+  virtual void commit(std::string token, SharedWrites writes, Reply<CommitResult> reply) = 0;
   // The documents matching the query, in the query's order.
   virtual void runQuery(std::string token, Query query, Reply<std::vector<Document>> reply) = 0;
 

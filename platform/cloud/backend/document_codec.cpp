@@ -22,8 +22,8 @@ channels::Map decodeDocument(std::span<const std::uint8_t> bytes) {
   return std::move(value.asMap());
 }
 
-std::size_t encodedSize(const channels::Map& data) {
-  return channels::encode(data).size();
+std::size_t encodedDocumentSize(const channels::Map& data) {
+  return channels::encodedSize(data);
 }
 
 }  // namespace jw::cloud::backend

@@ -13,6 +13,6 @@ namespace jw::cloud::backend {
 // the keys in order. Decoding rejects malformed input with CloudError("data-loss").
 std::vector<std::uint8_t> encodeDocument(const channels::Map& data);
 channels::Map decodeDocument(std::span<const std::uint8_t> bytes);
-std::size_t encodedSize(const channels::Map& data);
+std::size_t encodedDocumentSize(const channels::Map& data);
 
 }  // namespace jw::cloud::backend

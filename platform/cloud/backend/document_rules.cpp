@@ -70,7 +70,7 @@ void validateWrite(const Write& write) {
   checkMap(write, write.data, 0);
   std::size_t size = 0;
   try {
-    size = encodedSize(write.data);
+    size = encodedDocumentSize(write.data);
   } catch (const channels::CodecError& error) {
     invalid(write, error.what());  // text that is not UTF-8
   }

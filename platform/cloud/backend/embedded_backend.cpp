@@ -254,11 +254,10 @@ void EmbeddedBackend::signOut(std::string token) {
   impl_->sessions_.erase(token);
 }
 
-void EmbeddedBackend::commit(std::string token, std::vector<Write> writes,
-                             Reply<CommitResult> reply) {
+void EmbeddedBackend::commit(std::string token, SharedWrites writes, Reply<CommitResult> reply) {
   impl_->serve<CommitResult>(
       std::move(reply), [impl = impl_.get(), token = std::move(token), writes = std::move(writes)] {
-        return impl->commit(token, writes);
+        return impl->commit(token, *writes);
       });
 }
 

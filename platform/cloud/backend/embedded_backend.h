@@ -60,7 +60,7 @@ class EmbeddedBackend final : public Backend {
   void createUser(std::string email, std::string password, Reply<Session> reply) override;
   void signIn(std::string email, std::string password, Reply<Session> reply) override;
   void signOut(std::string token) override;
-  void commit(std::string token, std::vector<Write> writes, Reply<CommitResult> reply) override;
+  void commit(std::string token, SharedWrites writes, Reply<CommitResult> reply) override;
   void runQuery(std::string token, Query query, Reply<std::vector<Document>> reply) override;
   SubscriptionId watch(std::string token, std::string collectionPath,
                        std::function<void(std::vector<DocumentChange>)> onChange) override;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/engine/channels/value.h"
 
@@ -18,5 +21,13 @@ struct Write {
 
   bool operator==(const Write&) const = default;
 };
+
+// The writes of one commit, shared and never changed: the client keeps them to show until the
+// backend answers, while the backend reads them, so a large document is not copied to be sent.
+using SharedWrites = std::shared_ptr<const std::vector<Write>>;
+
+inline SharedWrites share(std::vector<Write> writes) {
+  return std::make_shared<const std::vector<Write>>(std::move(writes));
+}
 
 }  // namespace jw::cloud::backend

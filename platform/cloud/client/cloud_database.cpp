@@ -139,7 +139,7 @@ async::Future<void> DocumentReference::delete_() const {
 }
 
 QueryDocumentSnapshot::QueryDocumentSnapshot(DocumentReference reference, Map data)
-    : reference_(std::move(reference)), data_(std::move(data)) {}
+    : reference_(std::move(reference)), data_(std::make_shared<const Map>(std::move(data))) {}
 
 Query Query::orderBy(std::string field, bool descending) const {
   requireFieldName(field);
@@ -184,7 +184,11 @@ async::Stream<QuerySnapshot> Query::snapshots(SnapshotOptions options) const {
                 {"serverTimestamps", wire::serverTimestampsName(options.serverTimestamps)}};
   return channels::EventChannel(messenger, wire::kSnapshotsChannel)
       .receiveStream(std::move(arguments), detail::toCloudException)
-      .map([](const Value& event) { return wire::snapshotFrom(event); });
+      .map([previous = std::make_shared<QuerySnapshot>()](const Value& event) {
+        QuerySnapshot snapshot = wire::snapshotFrom(event, previous.get());
+        *previous = snapshot;
+        return snapshot;
+      });
 }
 
 CollectionReference::CollectionReference(std::string path) : Query(std::move(path)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,11 +82,11 @@ class QueryDocumentSnapshot {
   DocumentReference reference() const { return reference_; }
   // Server times the server has not confirmed yet read as the snapshot options say (null by
   // default).
-  const Map& data() const { return data_; }
+  const Map& data() const { return *data_; }
 
  private:
   DocumentReference reference_;
-  Map data_;
+  std::shared_ptr<const Map> data_;  // copies share it
 };
 
 struct QuerySnapshot {

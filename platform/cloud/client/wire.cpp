@@ -32,12 +32,23 @@ std::optional<User> userFrom(const Value& value) {
               field(map, "email", Value::Kind::text, "user").asString()};
 }
 
-QuerySnapshot snapshotFrom(const Value& value) {
+QuerySnapshot snapshotFrom(const Value& value, const QuerySnapshot* previous) {
   if (!value.isMap()) {
     unexpected("snapshot");
   }
   QuerySnapshot snapshot;
-  for (const Value& doc : field(value.asMap(), "docs", Value::Kind::list, "snapshot").asList()) {
+  const auto& docs = field(value.asMap(), "docs", Value::Kind::list, "snapshot").asList();
+  snapshot.docs.reserve(docs.size());
+  for (const Value& doc : docs) {
+    if (doc.isInt()) {
+      const std::int64_t index = doc.asInt();
+      if (previous == nullptr || index < 0 ||
+          static_cast<std::uint64_t>(index) >= previous->docs.size()) {
+        unexpected("snapshot");
+      }
+      snapshot.docs.push_back(previous->docs[static_cast<std::size_t>(index)]);
+      continue;
+    }
     if (!doc.isMap()) {
       unexpected("snapshot");
     }

@@ -25,8 +25,10 @@ inline constexpr const char* kAcknowledgedEvent = "acknowledged";
 // A user is {uid, email}; none is null. Throws CloudException("internal") for another shape.
 std::optional<User> userFrom(const Value& value);
 
-// {docs: [{path, data}, ...]}.
-QuerySnapshot snapshotFrom(const Value& value);
+// {docs: [...]}, each document as {path, data}, or as its index in `previous` (the snapshot read
+// before on the same stream) when it did not change; such a document shares its data with the
+// one in `previous`.
+QuerySnapshot snapshotFrom(const Value& value, const QuerySnapshot* previous = nullptr);
 
 const char* sourceName(Source source);
 const char* serverTimestampsName(ServerTimestampBehavior behavior);

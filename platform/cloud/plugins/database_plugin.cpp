@@ -1,5 +1,8 @@
 #include "platform/cloud/plugins/database_plugin.h"
 
+#include <memory>
+#include <optional>
+
 #include "platform/cloud/plugins/wire.h"
 
 namespace jw::cloud::plugins {
@@ -86,11 +89,13 @@ std::function<void()> listen(sdk::Database& database, const Value& arguments,
   const Map& map = wire::mapArgument(arguments);
   sdk::ListenOptions options{wire::flagField(map, "includeMetadataChanges"),
                              wire::serverTimestampsFrom(wire::textField(map, "serverTimestamps"))};
+  auto sent = std::make_shared<std::optional<sdk::QuerySnapshot>>();
   auto subscription =
       database.listen(wire::queryFrom(wire::mapField(map, "query")), options)
           .listen(
-              [sink](const sdk::QuerySnapshot& snapshot) {
-                sink->success(wire::snapshotValue(snapshot));
+              [sink, sent](const sdk::QuerySnapshot& snapshot) {
+                sink->success(wire::snapshotValue(snapshot, sent->has_value() ? &**sent : nullptr));
+                *sent = snapshot;
               },
               [sink](std::exception_ptr failure) { sink->error(wire::replyError(failure)); },
               [sink] { sink->endOfStream(); });

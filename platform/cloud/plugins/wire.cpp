@@ -1,5 +1,9 @@
 #include "platform/cloud/plugins/wire.h"
 
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
 namespace jw::cloud::plugins::wire {
 
 namespace {
@@ -115,11 +119,47 @@ Value userValue(const std::optional<sdk::User>& user) {
   return Map{{"uid", user->uid}, {"email", user->email}};
 }
 
-Value snapshotValue(const sdk::QuerySnapshot& snapshot) {
+Value snapshotValue(const sdk::QuerySnapshot& snapshot, const sdk::QuerySnapshot* previous) {
+  // The SDK shares the content of a document that did not change between its snapshots, so
+  // the address of its data finds it while the previous snapshot is held.
+  std::unordered_map<const Map*, std::int64_t> sent;
+  if (previous != nullptr) {
+    sent.reserve(previous->docs.size());
+    for (std::size_t i = 0; i < previous->docs.size(); ++i) {
+      sent.emplace(&previous->docs[i].data(), static_cast<std::int64_t>(i));
+    }
+  }
+  // A document whose content is new may still hold the same data (a write acknowledged): found
+  // by its path, only for such documents.
+  std::unordered_map<std::string_view, std::int64_t> sentAt;
+  const auto sameAsSent = [&](const sdk::DocumentSnapshot& doc) -> std::optional<std::int64_t> {
+    if (previous == nullptr) {
+      return std::nullopt;
+    }
+    if (const auto found = sent.find(&doc.data()); found != sent.end()) {
+      return found->second;
+    }
+    if (sentAt.empty()) {
+      sentAt.reserve(previous->docs.size());
+      for (std::size_t i = 0; i < previous->docs.size(); ++i) {
+        sentAt.emplace(previous->docs[i].path(), static_cast<std::int64_t>(i));
+      }
+    }
+    const auto found = sentAt.find(doc.path());
+    if (found != sentAt.end() &&
+        previous->docs[static_cast<std::size_t>(found->second)].data() == doc.data()) {
+      return found->second;
+    }
+    return std::nullopt;
+  };
   channels::List docs;
   docs.reserve(snapshot.docs.size());
   for (const auto& doc : snapshot.docs) {
-    docs.push_back(Map{{"path", doc.path()}, {"data", doc.data()}});
+    if (const auto index = sameAsSent(doc)) {
+      docs.emplace_back(*index);
+    } else {
+      docs.push_back(Map{{"path", doc.path()}, {"data", doc.data()}});
+    }
   }
   return Map{{"docs", std::move(docs)}};
 }

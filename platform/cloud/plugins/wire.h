@@ -43,7 +43,11 @@ sdk::Source sourceFrom(const std::string& name);
 sdk::ServerTimestampBehavior serverTimestampsFrom(const std::string& name);
 
 Value userValue(const std::optional<sdk::User>& user);
-Value snapshotValue(const sdk::QuerySnapshot& snapshot);
+// {docs: [...]}, each document as {path, data}. Given the snapshot sent before on the same
+// stream, a document it held with the same data is sent as its index there instead: a snapshot in
+// which one of many documents changed then costs little to send and to read.
+Value snapshotValue(const sdk::QuerySnapshot& snapshot,
+                    const sdk::QuerySnapshot* previous = nullptr);
 
 // The error reply for a failure of the SDK: a CloudError keeps its code and message, a call at
 // the wrong moment (StateError) is "failed-precondition", anything else "internal".

@@ -296,10 +296,10 @@ void RemoteBackend::signOut(std::string token) {
       [](const Value&) { return std::monostate{}; });
 }
 
-void RemoteBackend::commit(std::string token, std::vector<backend::Write> writes,
+void RemoteBackend::commit(std::string token, backend::SharedWrites writes,
                            backend::Reply<backend::CommitResult> reply) {
   List encoded;
-  for (const auto& write : writes) {
+  for (const auto& write : *writes) {
     encoded.push_back(wire::toValue(write));
   }
   // Chosen here and kept for every resend: the service applies a batch id once.

@@ -38,7 +38,7 @@ class RemoteBackend final : public backend::Backend {
   void signIn(std::string email, std::string password,
               backend::Reply<backend::Session> reply) override;
   void signOut(std::string token) override;
-  void commit(std::string token, std::vector<backend::Write> writes,
+  void commit(std::string token, backend::SharedWrites writes,
               backend::Reply<backend::CommitResult> reply) override;
   void runQuery(std::string token, backend::Query query,
                 backend::Reply<std::vector<backend::Document>> reply) override;

@@ -166,7 +166,8 @@ std::vector<PendingBatch> LocalStore::loadBatches() {
           channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))},
           {}};
       try {
-        batch.writes = decodeWrites(select.blob(4));
+        batch.writes =
+            std::make_shared<const std::vector<backend::Write>>(decodeWrites(select.blob(4)));
       } catch (const CloudError&) {
         damaged.push_back(batch.id);
         continue;

@@ -25,7 +25,7 @@ struct PendingBatch {
   std::int64_t id = 0;
   std::string uid;
   channels::Timestamp localTime;
-  std::vector<backend::Write> writes;
+  backend::SharedWrites writes;  // never empty
 };
 
 // A document as the backend last reported it.

@@ -89,7 +89,7 @@ std::optional<ViewDocument> viewOf(const std::string& path, std::optional<Remote
     view.data = std::move(remote->data);
   }
   for (const PendingBatch* batch : batches) {
-    for (const auto& write : batch->writes) {
+    for (const auto& write : *batch->writes) {
       if (write.path == path) {
         applyToView(view, exists, write, batch->localTime);
         view.hasPendingWrites = true;

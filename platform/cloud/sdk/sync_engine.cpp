@@ -88,7 +88,9 @@ void SyncEngine::write(std::string uid, std::vector<backend::Write> writes,
   for (const auto& write : writes) {
     paths.insert(write.path);
   }
-  pending_.push_back(PendingBatch{id, std::move(uid), localTime, std::move(writes)});
+  pending_.push_back(
+      PendingBatch{id, std::move(uid), localTime,
+                   std::make_shared<const std::vector<backend::Write>>(std::move(writes))});
   indexBatch(pending_.back());
   completions_.emplace(id, std::move(done));
   refresh(paths);
@@ -99,7 +101,7 @@ void SyncEngine::write(std::string uid, std::vector<backend::Write> writes,
 }
 
 void SyncEngine::indexBatch(const PendingBatch& batch) {
-  for (const auto& write : batch.writes) {
+  for (const auto& write : *batch.writes) {
     auto& batches = pendingByPath_[write.path];
     if (batches.empty() || batches.back() != &batch) {
       batches.push_back(&batch);
@@ -108,7 +110,7 @@ void SyncEngine::indexBatch(const PendingBatch& batch) {
 }
 
 void SyncEngine::unindexBatch(const PendingBatch& batch) {
-  for (const auto& write : batch.writes) {
+  for (const auto& write : *batch.writes) {
     const auto found = pendingByPath_.find(write.path);
     if (found == pendingByPath_.end()) {
       continue;
@@ -159,7 +161,7 @@ void SyncEngine::onCommitReply(std::int64_t batchId,
   answered.splice(answered.begin(), pending_, batch);
   pump();
   std::set<std::string> paths;
-  for (const auto& write : answered.front().writes) {
+  for (const auto& write : *answered.front().writes) {
     paths.insert(write.path);
   }
   std::optional<CloudError> refusal;
@@ -222,7 +224,7 @@ bool SyncEngine::replacesRemote(const std::string& path,
   if (batches.empty()) {
     return false;
   }
-  for (const auto& write : batches.front()->writes) {
+  for (const auto& write : *batches.front()->writes) {
     if (write.path == path) {
       // A whole-document write hides the remote version, unless a server time in it is to read
       // as the value before.

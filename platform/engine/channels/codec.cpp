@@ -28,6 +28,14 @@ enum TypeByte : std::uint8_t {
 bool isValidUtf8(std::string_view text) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
+  // A leading run of ASCII eight bytes at a time: most text is ASCII.
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t eight = 0;
+    std::memcpy(&eight, p, 8);
+    if ((eight & 0x8080808080808080u) != 0) {
+      break;
+    }
+  }
   while (p < end) {
     const unsigned char c = *p;
     if (c < 0x80) {
@@ -75,16 +83,24 @@ std::string tooManyValues() {
   return "a message of more than " + std::to_string(kMaxMessageValues) + " values";
 }
 
+// Writes a message, or only counts its bytes (with the same checks) when made to count.
 class Writer {
  public:
+  enum class Mode { write, count };
+  explicit Writer(Mode mode = Mode::write) : counting_(mode == Mode::count) {}
+
   // The message's own value.
   void root() { items(1); }
 
   Bytes take() {
-    if (out_.size() > kMaxMessageSize) {
+    checkLength();
+    return std::move(out_);
+  }
+  std::size_t length() const { return length_; }
+  void checkLength() const {
+    if (length_ > kMaxMessageSize) {
       throw CodecError(tooLarge());
     }
-    return std::move(out_);
   }
 
   void map(const Map& m, std::size_t depth) {
@@ -102,9 +118,7 @@ class Writer {
       throw CodecError("nesting deeper than " + std::to_string(kMaxNestingDepth));
     }
     // Checked before each value, so a too-large message is refused while it is built.
-    if (out_.size() > kMaxMessageSize) {
-      throw CodecError(tooLarge());
-    }
+    checkLength();
     switch (v.kind()) {
       case Value::Kind::null:
         byte(kNull);
@@ -127,7 +141,7 @@ class Writer {
       case Value::Kind::bytes:
         byte(kBytes);
         payload(v.asBytes().size());
-        out_.insert(out_.end(), v.asBytes().begin(), v.asBytes().end());
+        put(v.asBytes().data(), v.asBytes().size());
         break;
       case Value::Kind::list:
         byte(kList);
@@ -152,11 +166,20 @@ class Writer {
   }
 
  private:
-  void byte(std::uint8_t b) { out_.push_back(b); }
-  void fixed(std::uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-      out_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  void put(const void* data, std::size_t n) {
+    length_ += n;
+    if (!counting_) {
+      const auto* bytes = static_cast<const std::uint8_t*>(data);
+      out_.insert(out_.end(), bytes, bytes + n);
     }
+  }
+  void byte(std::uint8_t b) { put(&b, 1); }
+  void fixed(std::uint64_t v, int bytes) {
+    std::uint8_t little[8];
+    for (int i = 0; i < bytes; ++i) {
+      little[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
+    put(little, static_cast<std::size_t>(bytes));
   }
   void size(std::size_t n) {
     if (n > std::numeric_limits<std::uint32_t>::max()) {
@@ -173,7 +196,7 @@ class Writer {
   }
   // The size of text or bytes about to be copied in, refused before the copy when too large.
   void payload(std::size_t n) {
-    if (n > kMaxMessageSize || out_.size() + 4 + n > kMaxMessageSize) {
+    if (n > kMaxMessageSize || length_ + 4 + n > kMaxMessageSize) {
       throw CodecError(tooLarge());
     }
     size(n);
@@ -183,10 +206,12 @@ class Writer {
       throw CodecError("text that is not UTF-8");
     }
     payload(s.size());
-    out_.insert(out_.end(), s.begin(), s.end());
+    put(s.data(), s.size());
   }
 
+  bool counting_;
   Bytes out_;
+  std::size_t length_ = 0;
   std::size_t values_ = 0;
 };
 
@@ -333,6 +358,14 @@ Bytes encode(const Map& map) {
   writer.root();
   writer.map(map, 0);
   return writer.take();
+}
+
+std::size_t encodedSize(const Map& map) {
+  Writer writer(Writer::Mode::count);
+  writer.root();
+  writer.map(map, 0);
+  writer.checkLength();
+  return writer.length();
 }
 
 Value decode(const Bytes& message) {

@@ -30,6 +30,8 @@ inline constexpr std::size_t kMaxMessageValues = std::size_t{1} << 21;
 Bytes encode(const Value& value);
 // The encoding of Value(map), without copying the map into a value first.
 Bytes encode(const Map& map);
+// The size of encode(map), with the same failures, without building the message.
+std::size_t encodedSize(const Map& map);
 // Throws CodecError for a truncated or over-long message, an unknown type byte, a size beyond
 // the remaining bytes, invalid UTF-8, a repeated map key, nesting deeper than
 // kMaxNestingDepth, or more than kMaxMessageSize bytes or kMaxMessageValues values.

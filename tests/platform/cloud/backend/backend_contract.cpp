@@ -44,7 +44,8 @@ class Calls {
     return wait<Session>([&](auto reply) { backend_.signIn(email, password, reply); });
   }
   Outcome<CommitResult> commit(const std::string& token, std::vector<Write> writes) {
-    return wait<CommitResult>([&](auto reply) { backend_.commit(token, writes, reply); });
+    return wait<CommitResult>(
+        [&](auto reply) { backend_.commit(token, share(std::move(writes)), reply); });
   }
   Outcome<std::vector<Document>> run(const std::string& token, const Query& query) {
     return wait<std::vector<Document>>([&](auto reply) { backend_.runQuery(token, query, reply); });

@@ -49,7 +49,8 @@ class EmbeddedBackendTest : public ::testing::Test {
     return wait<Session>([&](auto reply) { backend_->signIn(email, password, reply); });
   }
   Outcome<CommitResult> commit(const std::string& token, std::vector<Write> writes) {
-    return wait<CommitResult>([&](auto reply) { backend_->commit(token, writes, reply); });
+    return wait<CommitResult>(
+        [&](auto reply) { backend_->commit(token, share(std::move(writes)), reply); });
   }
   Session user(const std::string& email = "ada@example.com") {
     auto outcome = create(email, "secret1");

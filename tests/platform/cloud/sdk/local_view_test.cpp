@@ -9,7 +9,7 @@ using channels::ServerTimestamp;
 using channels::Timestamp;
 
 PendingBatch batch(std::int64_t id, Timestamp at, std::vector<Write> writes) {
-  return PendingBatch{id, "u", at, std::move(writes)};
+  return PendingBatch{id, "u", at, std::make_shared<const std::vector<Write>>(std::move(writes))};
 }
 
 TEST(LocalViewTest, FoldsPendingWritesOverTheRemoteVersion) {

@@ -150,7 +150,8 @@ TEST(ServiceCrashTest, KillingTheServiceLosesNoAcknowledgedWriteAndAppliesNoneTw
   std::function<void(int)> send = [&](int i) {
     client->commit(
         token,
-        {Write{Write::Kind::set, "users/" + uid + "/notes/w" + std::to_string(i), Map{{"i", i}}}},
+        backend::share({Write{Write::Kind::set, "users/" + uid + "/notes/w" + std::to_string(i),
+                              Map{{"i", i}}}}),
         [&, i](backend::Outcome<backend::CommitResult> outcome) {
           std::lock_guard lock(mutex);
           --inFlight;

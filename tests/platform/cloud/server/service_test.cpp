@@ -133,7 +133,8 @@ class ServiceTest : public ::testing::Test {
   }
   Outcome<CommitResult> commit(remote::RemoteBackend& client, const std::string& token,
                                std::vector<Write> writes) {
-    return wait<CommitResult>([&](auto reply) { client.commit(token, writes, reply); });
+    return wait<CommitResult>(
+        [&](auto reply) { client.commit(token, backend::share(std::move(writes)), reply); });
   }
 };
 

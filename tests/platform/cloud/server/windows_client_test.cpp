@@ -96,10 +96,10 @@ TEST_F(WindowsClientTest, TwoClientsOfOneUserSeeEachOthersWrites) {
   const std::string body(200 * 1024, 'w');  // several WebSocket frames
   for (int attempt = 0; attempt < 100; ++attempt) {
     const auto committed = wait<backend::CommitResult>([&](auto reply) {
-      first->commit(
-          created.value().token,
-          {Write{Write::Kind::set, notes + "/n", Map{{"attempt", attempt}, {"body", body}}}},
-          reply);
+      first->commit(created.value().token,
+                    backend::share({Write{Write::Kind::set, notes + "/n",
+                                          Map{{"attempt", attempt}, {"body", body}}}}),
+                    reply);
     });
     ASSERT_TRUE(committed.ok()) << committed.error().what();
     std::unique_lock lock(mutex);

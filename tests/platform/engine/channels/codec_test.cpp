@@ -39,6 +39,7 @@ TEST(Codec, RoundTripsEveryKindExactly) {
   // Key order is part of equality; check it survives as written.
   EXPECT_EQ(decoded.asMap().find("map")->asMap().begin()->first, "z");
   EXPECT_TRUE(std::signbit(decoded.asMap().find("negativeZero")->asDouble()));
+  EXPECT_EQ(encodedSize(original.asMap()), encode(original).size());
 }
 
 TEST(Codec, EncodesLittleEndianWithTypeBytes) {
@@ -75,6 +76,8 @@ TEST(Codec, RejectsMalformedMessages) {
       {"overlong UTF-8", {5, 2, 0, 0, 0, 0xc0, 0xaf}},
       {"UTF-16 surrogate", {5, 3, 0, 0, 0, 0xed, 0xa0, 0x80}},
       {"cut UTF-8 sequence", {5, 1, 0, 0, 0, 0xe2}},
+      {"overlong UTF-8 after a run of ASCII",
+       {5, 11, 0, 0, 0, 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 0xc0, 0xaf}},
       {"repeated map key", {8, 2, 0, 0, 0, 1, 0, 0, 0, 'k', 0, 1, 0, 0, 0, 'k', 0}},
       {"map key cut short", {8, 1, 0, 0, 0, 5, 0, 0, 0, 'k'}},
       {"truncated timestamp", {0x80, 1, 0, 0, 0, 0, 0, 0, 0, 2}},
@@ -89,6 +92,7 @@ TEST(Codec, RejectsMalformedMessages) {
 TEST(Codec, RefusesToEncodeWhatCannotBeDecoded) {
   EXPECT_THROW(encode(Value(std::string("\xff"))), CodecError);
   EXPECT_THROW(encode(Value(Map{{"\xc3", 1}})), CodecError);
+  EXPECT_THROW(encodedSize(Map{{"twelve bytes\xc3", 1}}), CodecError);
   Value deep = nullptr;
   for (std::size_t i = 0; i <= kMaxNestingDepth; ++i) {
     deep = List{deep};
