@@ -87,6 +87,11 @@ void Canvas::clipRect(const Rect& rect) {
 }
 
 void Canvas::clipRoundedRect(const Rect& rect, const BorderRadius& radius) {
+  // Without rounding it is a plain clip, which the rasteriser applies more cheaply.
+  if (radius.isZero()) {
+    clipRect(rect);
+    return;
+  }
   current_.clip = current_.clip.intersected(current_.placement.map(rect));
   list_.clipRoundedRect(rounded(rect, radius));
 }

@@ -18,11 +18,7 @@ void RenderClip::paint(PaintContext& context, Offset offset) {
   Canvas& canvas = context.canvas();
   const Rect bounds = Rect::fromOrigin(offset, size());
   canvas.save();
-  if (radius_.isZero()) {
-    canvas.clipRect(bounds);
-  } else {
-    canvas.clipRoundedRect(bounds, radius_);
-  }
+  canvas.clipRoundedRect(bounds, radius_);
   RenderProxy::paint(context, offset);
   canvas.restore();
 }

@@ -22,11 +22,7 @@ void RenderInk::paint(PaintContext& context, Offset offset) {
     Canvas& canvas = context.canvas();
     const Rect bounds = Rect::fromOrigin(offset, size());
     canvas.save();
-    if (radius_.isZero()) {
-      canvas.clipRect(bounds);
-    } else {
-      canvas.clipRoundedRect(bounds, radius_);
-    }
+    canvas.clipRoundedRect(bounds, radius_);
     if (layer) {
       canvas.fillRect(bounds, stateLayer_);
     }
