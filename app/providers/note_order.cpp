@@ -1,6 +1,7 @@
 #include "providers/note_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -40,19 +41,21 @@ void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
 }
 
 // A title key as its code units' big-endian bytes (which order as the code units do, and
-// compare with memcmp), with its first eight bytes packed into one number so that most
-// comparisons are one integer comparison. Padding with zeros keeps the order: heads that differ
-// order as the keys do; equal ones leave it to the whole keys.
+// compare with memcmp), with its first 32 bytes packed into four numbers held in the entry
+// itself: most comparisons then read no key from the heap, whose scattered strings made the
+// title order slow on a large list. Padding with zeros keeps the order: heads that differ order
+// as the keys do; equal ones leave it to the whole keys.
 struct HeadedKey {
-  std::uint64_t head;
+  std::array<std::uint64_t, 4> head;
   const std::string* bytes;
 
   static HeadedKey of(const std::string& bytes) {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      head = (head << 8) | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
+    HeadedKey key{{}, &bytes};
+    for (std::size_t i = 0; i < 8 * key.head.size(); ++i) {
+      std::uint64_t& word = key.head[i / 8];
+      word = (word << 8) | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
     }
-    return HeadedKey{head, &bytes};
+    return key;
   }
 };
 
