@@ -1,6 +1,7 @@
 #include "providers/note_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
@@ -39,23 +40,6 @@ void sortByKey(std::vector<Note>& notes, MakeKey makeKey, Before before) {
   notes = std::move(sorted);
 }
 
-// A title key as its code units' big-endian bytes (which order as the code units do, and
-// compare with memcmp), with its first eight bytes packed into one number so that most
-// comparisons are one integer comparison. Padding with zeros keeps the order: heads that differ
-// order as the keys do; equal ones leave it to the whole keys.
-struct HeadedKey {
-  std::uint64_t head;
-  const std::string* bytes;
-
-  static HeadedKey of(const std::string& bytes) {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-      head = (head << 8) | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
-    }
-    return HeadedKey{head, &bytes};
-  }
-};
-
 std::string bigEndianBytes(const std::u16string& key) {
   std::string bytes;
   bytes.reserve(2 * key.size());
@@ -87,25 +71,40 @@ std::u16string titleSortKey(std::string_view title) {
   return key;
 }
 
-std::vector<const std::string*> TitleKeyCache::keysOf(const std::vector<Note>& notes) {
-  std::unordered_map<const Note::Fields*, std::pair<Note, std::string>> held;
-  held.reserve(notes.size());
-  std::vector<const std::string*> keys;
+TitleKey TitleKey::of(const std::string& bytes) {
+  TitleKey key{{}, &bytes};
+  for (std::size_t i = 0; i < 8 * key.head.size(); ++i) {
+    std::uint64_t& word = key.head[i / 8];
+    word = (word << 8) | (i < bytes.size() ? static_cast<std::uint8_t>(bytes[i]) : 0u);
+  }
+  return key;
+}
+
+std::vector<TitleKey> TitleKeyCache::keysOf(const std::vector<Note>& notes) {
+  // Entries are kept in place and marked by their last use, then the unused ones dropped: a
+  // list that changed little then rebuilds nothing.
+  const std::uint64_t use = ++uses_;
+  std::size_t used = 0;
+  std::vector<TitleKey> keys;
   keys.reserve(notes.size());
   for (const Note& note : notes) {
-    const Note::Fields* fields = &note.fields();
-    auto kept = held.find(fields);
-    if (kept == held.end()) {
-      if (auto known = byFields_.extract(fields)) {
-        kept = held.insert(std::move(known)).position;
-      } else {
-        kept =
-            held.emplace(fields, std::pair{note, bigEndianBytes(titleSortKey(note.title()))}).first;
-      }
+    auto held = byFields_.find(&note.fields());
+    if (held == byFields_.end()) {
+      held = byFields_
+                 .emplace(&note.fields(),
+                          Held{note, bigEndianBytes(titleSortKey(note.title())), {}, use - 1})
+                 .first;
+      held->second.key = TitleKey::of(held->second.bytes);
     }
-    keys.push_back(&kept->second.second);
+    if (held->second.lastUse != use) {
+      held->second.lastUse = use;
+      ++used;
+    }
+    keys.push_back(held->second.key);
   }
-  byFields_ = std::move(held);
+  if (byFields_.size() > used) {
+    std::erase_if(byFields_, [use](const auto& entry) { return entry.second.lastUse != use; });
+  }
   return keys;
 }
 
@@ -124,11 +123,9 @@ void sortNotes(std::vector<Note>& notes, SortOrder order, TitleKeyCache* titleKe
     case SortOrder::titleAsc: {
       TitleKeyCache once;
       const auto keys = (titleKeys != nullptr ? *titleKeys : once).keysOf(notes);
-      sortByKey<HeadedKey>(
-          notes, [&keys](const Note&, std::size_t i) { return HeadedKey::of(*keys[i]); },
-          [](const HeadedKey& a, const HeadedKey& b) {
-            return a.head != b.head ? a.head < b.head : a.bytes->compare(*b.bytes) < 0;
-          });
+      sortByKey<TitleKey>(
+          notes, [&keys](const Note&, std::size_t i) { return keys[i]; },
+          [](const TitleKey& a, const TitleKey& b) { return a < b; });
       break;
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,17 +13,39 @@
 
 namespace jotwell {
 
+// A title key as its code units' big-endian bytes (which order as the code units do, and
+// compare with memcmp), with its first 32 bytes packed into four numbers: most comparisons then
+// read no key from the heap, whose scattered strings made the title order slow on a large list.
+// Padding with zeros keeps the order: heads that differ order as the keys do; equal ones leave
+// it to the whole keys.
+struct TitleKey {
+  std::array<std::uint64_t, 4> head;
+  const std::string* bytes;
+
+  static TitleKey of(const std::string& bytes);
+  bool operator<(const TitleKey& other) const {
+    return head != other.head ? head < other.head : bytes->compare(*other.bytes) < 0;
+  }
+};
+
 // The title keys of the notes sorted last, kept with those notes: a list sorted again after a
 // change lowers only the titles of notes it did not hold before.
 class TitleKeyCache {
  public:
-  // The key of each of `notes` in their order, as the big-endian bytes of titleSortKey (which
-  // compare as its code units do); the cache then holds these notes alone.
-  std::vector<const std::string*> keysOf(const std::vector<Note>& notes);
+  // The key of each of `notes` in their order, of titleSortKey's code units; the cache then
+  // holds these notes alone. The keys stay valid until the next call.
+  std::vector<TitleKey> keysOf(const std::vector<Note>& notes);
 
  private:
+  struct Held {
+    Note note;
+    std::string bytes;
+    TitleKey key;
+    std::uint64_t lastUse;
+  };
   // Keyed by the notes' shared fields, which the held notes keep from being reused.
-  std::unordered_map<const Note::Fields*, std::pair<Note, std::string>> byFields_;
+  std::unordered_map<const Note::Fields*, Held> byFields_;
+  std::uint64_t uses_ = 0;
 };
 
 // Sorts the notes list: pinned notes first, then by `order`. Notes that tie keep their order.
