@@ -47,13 +47,10 @@ std::string normalizedEmail(std::string_view email) {
 }
 
 AccountStore::AccountStore(SqliteDatabase& db, int iterations, SignInLimiter::Clock clock)
-    : db_(db), iterations_(iterations), limiter_(db, std::move(clock)) {}
-
-void AccountStore::prepare() {
-  if (!dummy_) {
-    dummy_ = hashPassword("", iterations_);
-  }
-}
+    : db_(db),
+      iterations_(iterations),
+      unknownAccount_(unmatchableHash(iterations)),
+      limiter_(db, std::move(clock)) {}
 
 Account AccountStore::create(std::string_view email, std::string_view password) {
   const std::string address = normalizedEmail(email);
@@ -88,8 +85,7 @@ Account AccountStore::verify(std::string_view email, std::string_view password) 
       db_.prepare("SELECT uid, salt, hash, iterations, disabled FROM accounts WHERE email = ?1");
   lookup.bind(1, address);
   if (!lookup.step()) {
-    prepare();
-    verifyPassword(password, *dummy_);
+    verifyPassword(password, unknownAccount_);
     limiter_.recordFailure(address);
     throw invalidCredential();
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,9 +24,6 @@ class AccountStore {
       " uid TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE, salt BLOB NOT NULL,"
       " hash BLOB NOT NULL, iterations INTEGER NOT NULL, disabled INTEGER NOT NULL DEFAULT 0);";
 
-  // Computes what a sign-in for an unknown e-mail checks against; the first such sign-in does it
-  // otherwise. Call it once at start-up, off the path of any sign-in.
-  void prepare();
   Account create(std::string_view email, std::string_view password);
   Account verify(std::string_view email, std::string_view password);
   void setDisabled(std::string_view email, bool disabled);
@@ -35,7 +31,7 @@ class AccountStore {
  private:
   SqliteDatabase& db_;
   int iterations_;
-  std::optional<PasswordHash> dummy_;
+  PasswordHash unknownAccount_;  // what a sign-in for an unknown e-mail checks against
   SignInLimiter limiter_;
 };
 

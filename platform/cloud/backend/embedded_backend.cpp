@@ -47,15 +47,7 @@ class EmbeddedBackend::Impl {
           return openOrRecreate(options.folder / "backend.sqlite3", schema(), Durability::full);
         }()),
         accounts_(*db_, options.pbkdf2Iterations, std::move(options.rateLimitClock)),
-        documents_(*db_, std::move(options.reportDamage)) {
-    worker_.post([this] {
-      try {
-        accounts_.prepare();
-      } catch (const CloudError&) {
-        // The first sign-in that needs it tries again and reports the failure.
-      }
-    });
-  }
+        documents_(*db_, std::move(options.reportDamage)) {}
 
   // Every call does its work on the worker, checking reachability when it runs, so replies come
   // in call order and never from inside the call.

@@ -21,11 +21,15 @@ constexpr std::size_t kHashBytes = 32;
 
 std::atomic<std::uint64_t> derivations{0};
 
-std::vector<std::uint8_t> derive(std::string_view password, const std::vector<std::uint8_t>& salt,
-                                 int iterations) {
+void requirePositive(int iterations) {
   if (iterations < 1) {
     throw CloudError("internal", "The PBKDF2 iteration count must be positive");
   }
+}
+
+std::vector<std::uint8_t> derive(std::string_view password, const std::vector<std::uint8_t>& salt,
+                                 int iterations) {
+  requirePositive(iterations);
   derivations.fetch_add(1, std::memory_order_relaxed);
   std::vector<std::uint8_t> out(kHashBytes);
 #ifdef _WIN32
@@ -70,6 +74,11 @@ PasswordHash hashPassword(std::string_view password, int iterations) {
   result.iterations = iterations;
   result.hash = derive(password, result.salt, iterations);
   return result;
+}
+
+PasswordHash unmatchableHash(int iterations) {
+  requirePositive(iterations);
+  return PasswordHash{secureRandomBytes(kSaltBytes), secureRandomBytes(kHashBytes), iterations};
 }
 
 bool verifyPassword(std::string_view password, const PasswordHash& stored) {

@@ -15,6 +15,9 @@ struct PasswordHash {
 
 // A new hash of `password` with a fresh random salt.
 PasswordHash hashPassword(std::string_view password, int iterations);
+// What a sign-in for an unknown e-mail checks against: random salt and hash bytes that no password
+// gives, so checking one costs one hash, as for a real account, without deriving one beforehand.
+PasswordHash unmatchableHash(int iterations);
 // Whether `password` gives `stored` again; the comparison takes the same time wherever the
 // hashes differ.
 bool verifyPassword(std::string_view password, const PasswordHash& stored);

@@ -23,7 +23,7 @@ CloudError invalidCredential() {
 }  // namespace
 
 AccountService::AccountService(AccountRules rules)
-    : rules_(rules), unknownAccount_(backend::hashPassword("", rules_.pbkdf2Iterations)) {}
+    : rules_(rules), unknownAccount_(backend::unmatchableHash(rules_.pbkdf2Iterations)) {}
 
 std::vector<std::uint8_t> AccountService::tokenHash(std::string_view token) {
   std::vector<std::uint8_t> digest(SHA256_DIGEST_LENGTH);

@@ -51,7 +51,7 @@ class Sink final : public EventSink {
   void success(Value event) override {
     Bytes message;
     try {
-      message = encodeSuccess(event);
+      message = encodeSuccess(std::move(event));
     } catch (const CodecError& failure) {
       message = encodeError(PlatformError(kMalformedMessage, failure.what()));
     }

@@ -17,8 +17,11 @@ MethodCall decodeMethodCall(const Bytes& message) {
   return MethodCall{parts[0].asString(), std::move(parts[1])};
 }
 
-Bytes encodeSuccess(const Value& value) {
-  return encode(List{value});
+Bytes encodeSuccess(Value value) {
+  // Moved in, not copied: an event can hold thousands of documents.
+  List reply;
+  reply.push_back(std::move(value));
+  return encode(Value(std::move(reply)));
 }
 
 Bytes encodeError(const PlatformError& error) {

@@ -23,7 +23,7 @@ Bytes encodeMethodCall(const MethodCall& call);
 // Throws CodecError when the message is not a call envelope.
 MethodCall decodeMethodCall(const Bytes& message);
 
-Bytes encodeSuccess(const Value& value);
+Bytes encodeSuccess(Value value);
 Bytes encodeError(const PlatformError& error);
 Bytes encodeEnd();
 

@@ -120,7 +120,7 @@ TEST_F(EmbeddedBackendTest, TooManyFailuresAcrossEmailsPauseAllSignIns) {
 // account.
 TEST_F(EmbeddedBackendTest, RefusalsCostTheSameForKnownAndUnknownEmails) {
   user();
-  signIn("warm-up@example.com", "whatever");  // the start-up work is done by now
+  open();  // the first sign-in after the opening costs no more than any other
   const auto hashesFor = [&](const std::string& email) {
     const auto before = derivationCount();
     EXPECT_EQ(codeOf(signIn(email, "wrong!")), "invalid-credential");

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/password_hasher.h"
 #include "platform/cloud/backend/secure_random.h"
 
@@ -21,6 +22,25 @@ TEST(PasswordHasherTest, VerifiesOnlyTheSamePasswordWithItsOwnSalt) {
   auto fewerRounds = first;
   fewerRounds.iterations = 999;
   EXPECT_FALSE(verifyPassword("correct horse", fewerRounds));
+}
+
+// What unknown e-mails are checked against: made without a hash, shaped like a real one, given by
+// no password, and checked at the cost of one hash.
+TEST(PasswordHasherTest, UnmatchableHashCostsOneHashToCheckAndMatchesNothing) {
+  const auto before = derivationCount();
+  const auto first = unmatchableHash(1000);
+  const auto second = unmatchableHash(1000);
+  EXPECT_EQ(derivationCount(), before);
+  EXPECT_EQ(first.hash.size(), 32u);
+  EXPECT_EQ(first.salt.size(), 16u);
+  EXPECT_EQ(first.iterations, 1000);
+  EXPECT_NE(first.salt, second.salt);
+  EXPECT_NE(first.hash, second.hash);
+  for (const char* password : {"", "correct horse"}) {
+    EXPECT_FALSE(verifyPassword(password, first)) << password;
+  }
+  EXPECT_EQ(derivationCount(), before + 2);
+  EXPECT_THROW(unmatchableHash(0), CloudError);
 }
 
 // The standard PBKDF2-HMAC-SHA256 test vector (password "password", salt "salt", 1 round),

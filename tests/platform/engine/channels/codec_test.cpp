@@ -145,6 +145,7 @@ TEST(Codec, EnvelopesRoundTripAndRejectOtherShapes) {
   EXPECT_EQ(call.arguments, Value(Map{{"path", "a/b"}}));
 
   EXPECT_EQ(std::get<Value>(decodeEnvelope(encodeSuccess(42))), Value(42));
+  EXPECT_EQ(std::get<Value>(decodeEnvelope(encodeSuccess(everyKind()))), everyKind());
   const auto error = std::get<PlatformError>(decodeEnvelope(encodeError({"not-found", "gone", 7})));
   EXPECT_EQ(error.code(), "not-found");
   EXPECT_EQ(error.message(), "gone");
