@@ -99,16 +99,6 @@ struct Profile : jw::os::testing::ProtectorFixture {
   std::filesystem::path path;
 };
 
-bool shows(const Finder& finder) {
-  const std::function<bool(jw::ui::Element&)> found = [&](jw::ui::Element& e) {
-    bool inside = finder.matches(e);
-    e.forEachChild([&](jw::ui::Element& child) { inside = inside || found(child); });
-    return inside;
-  };
-  jw::ui::Element* root = jw::ui::AppBinding::instance().view().rootElement();
-  return root != nullptr && found(*root);
-}
-
 jw::engine::HeadlessOptions window() {
   jw::engine::HeadlessOptions options;
   options.dataFolder = JW_SCREEN_DATA_DIR;
@@ -137,8 +127,8 @@ void BM_StartToHomeScreen(benchmark::State& state) {
     while (!home && Clock::now() < deadline) {
       engine.runLoop().runUntilIdle();
       const bool drawn = engine.pumpFrame();
-      home = drawn && shows(Finder::type<HomeScreen>()) &&
-             shows(Finder::textContaining("Note number"));
+      home = drawn && jw::ui::testing::runningAppShows(Finder::type<HomeScreen>()) &&
+             jw::ui::testing::runningAppShows(Finder::textContaining("Note number"));
       if (!drawn) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }

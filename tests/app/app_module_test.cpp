@@ -79,13 +79,7 @@ class AppModuleTest : public ::testing::Test {
   }
   // Whether the application linked into this test shows what `finder` finds.
   static bool shows(const Finder& finder) {
-    const std::function<bool(jw::ui::Element&)> found = [&](jw::ui::Element& e) {
-      bool inside = finder.matches(e);
-      e.forEachChild([&](jw::ui::Element& child) { inside = inside || found(child); });
-      return inside;
-    };
-    jw::ui::Element* root = jw::ui::AppBinding::instance().view().rootElement();
-    return root != nullptr && found(*root);
+    return jw::ui::testing::runningAppShows(finder);
   }
   static jw::engine::HeadlessOptions window() {
     jw::engine::HeadlessOptions options;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/toolkit/widgets/app_binding.h"
 #include "platform/toolkit/widgets/basic/rich_text.h"
 
 namespace jw::ui::testing {
@@ -41,6 +42,16 @@ Finder Finder::icon(IconGlyph icon) {
 Finder Finder::key(Key key) {
   return {"the key " + key.describe(),
           [key](const Element& e) { return e.control().key() == key; }};
+}
+
+bool runningAppShows(const Finder& finder) {
+  const std::function<bool(Element&)> found = [&](Element& e) {
+    bool inside = finder.matches(e);
+    e.forEachChild([&](Element& child) { inside = inside || found(child); });
+    return inside;
+  };
+  Element* root = AppBinding::instance().view().rootElement();
+  return root != nullptr && found(*root);
 }
 
 }  // namespace jw::ui::testing

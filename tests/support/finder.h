@@ -27,4 +27,7 @@ struct Finder {
   }
 };
 
+// Whether the application that the app binding runs shows what `finder` finds.
+bool runningAppShows(const Finder& finder);
+
 }  // namespace jw::ui::testing
