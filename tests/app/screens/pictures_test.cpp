@@ -36,6 +36,9 @@ class ScreenPictures : public testing::AppScreenFixture,
   }
   void picture(jw::ui::Control page, const std::string& name,
                const std::function<void()>& act = {}) {
+    // A tree of its own for each picture: shown in place, a page would keep the dialog that the
+    // picture before left open.
+    screen.show(jw::ui::SizedBox{});
     show(std::move(page), GetParam().mode());
     pumpFor(std::chrono::milliseconds(300));
     if (act) {
@@ -73,14 +76,11 @@ TEST_P(ScreenPictures, Write) {
     EXPECT_TRUE(shows("Delete \"Home\"?"));
   });
   picture(FoldersScreen{}, "folders-new", [&] {
-    // The page is shown anew in place: the confirmation of the picture before is still open.
-    screen.tap(Finder::text("Cancel"));
-    screen.settle();
     screen.tap(Finder::icon(jw::ui::icons::add));
     jw::ui::testing::type(screen, "Recipes");
     EXPECT_TRUE(shows("New folder"));
   });
-  picture(SettingsScreen{}, "settings");
+  picture(SettingsScreen{}, "settings", [&] { EXPECT_FALSE(shows("New folder")); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ScreenPictures, testing::everyLook());
