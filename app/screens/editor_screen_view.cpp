@@ -11,6 +11,7 @@
 #include "platform/toolkit/material/scaffold/app_bar.h"
 #include "platform/toolkit/material/scaffold/scaffold.h"
 #include "platform/toolkit/material/selection/drop_down_choice.h"
+#include "platform/toolkit/material/style/elevation.h"
 #include "platform/toolkit/material/theme/theme.h"
 #include "platform/toolkit/widgets/drag/reorderable_column.h"
 #include "platform/toolkit/widgets/navigation/pop_guard.h"
@@ -173,7 +174,15 @@ Control EditorScreenState::_checklist(BuildContext& context) {
                       _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(newIndex),
                                     std::move(moved));
                     });
-                  }},
+                  },
+              .draggedRow = [](BuildContext& context, Control row) -> Control {
+                const Theme& theme = Theme::of(context);
+                BoxDecoration raised;
+                raised.color = theme.colors.surfaceContainerHigh;
+                raised.borderRadius = BorderRadius::all(8);
+                raised.shadows = shadowsOf(Elevation::level3, theme.colors.shadow);
+                return DecoratedBox{.decoration = std::move(raised), .child = std::move(row)};
+              }},
           Padding{
               .padding = EdgeInsets{.left = 8, .top = 4, .bottom = 8},
               .child = Align{.alignment = Alignment::centerLeft(),

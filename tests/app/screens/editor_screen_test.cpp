@@ -552,6 +552,15 @@ TEST_P(EditorScreenLook, ANoteAndAChecklistWithRealisticContent) {
                                                                     {"c", "Tomatoes", false}}})});
   });
   picture("checklist");
+  // The first entry held below the second: the copy on its raised surface, the second moved up.
+  const jw::ui::Offset grab =
+      screen.centreOf(testing::nthOf(screen, Finder::icon(jw::ui::icons::drag_indicator), 0));
+  screen.pointer(JW_POINTER_DOWN, grab, JW_BUTTON_PRIMARY);
+  screen.pump();
+  screen.pointer(JW_POINTER_MOVE, grab + jw::ui::Offset{0, 48}, JW_BUTTON_PRIMARY);
+  picture("checklist-drag");
+  screen.pointer(JW_POINTER_UP, grab + jw::ui::Offset{0, 48}, 0);
+  screen.settle();
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, EditorScreenLook, testing::everyLook());

@@ -7,6 +7,7 @@
 #include "platform/toolkit/widgets/basic/column.h"
 #include "platform/toolkit/widgets/basic/opacity.h"
 #include "platform/toolkit/widgets/basic/positioned.h"
+#include "platform/toolkit/widgets/basic/transformed.h"
 #include "platform/toolkit/widgets/drag/drag_auto_scroll.h"
 #include "platform/toolkit/widgets/inherited.h"
 #include "platform/toolkit/widgets/input/gesture_detector.h"
@@ -52,16 +53,20 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
  public:
   Control build(BuildContext&) override {
     const std::vector<Control>& rows = control().children;
+    // Rows that came or went while dragging stay where they are laid out.
+    const bool shifting = drag_ && drag_->heights.size() == rows.size();
     places_.assign(rows.size(), nullptr);
     std::vector<Control> children;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      // Always inside an Opacity, so that picking a row up keeps what is inside it.
+      // Always inside the same two wrappers, so that picking a row up keeps what is inside it.
       const bool lifted = drag_ && drag_->index == i;
-      children.push_back(
-          ReorderRow{.key = rows[i].key(),
-                     .link = {this, i},
-                     .places = &places_,
-                     .child = Opacity{.opacity = lifted ? 0.35 : 1.0, .child = rows[i]}});
+      children.push_back(ReorderRow{
+          .key = rows[i].key(),
+          .link = {this, i},
+          .places = &places_,
+          .child =
+              Transformed{.translation = {0, shifting ? drag_->shiftOf(i) : 0},
+                          .child = Opacity{.opacity = lifted ? 0.35 : 1.0, .child = rows[i]}}});
     }
     return Column{.children = std::move(children)};
   }
@@ -72,19 +77,29 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
     if (overlay_ == nullptr || !place || !handle || drag_) {
       return;
     }
-    const Control row = control().children[index];
     const Offset at = handle->topLeft() + local;
-    drag_ = Drag{index, *place, handle->topLeft(), at, at, 0};
-    drag_->feedback = overlay_->insert([this, row](BuildContext&) {
-      // The row follows the pointer up and down, at its own width.
-      const double dy = drag_ ? drag_->pointer.y - drag_->start.y : 0;
-      const Rect place = drag_ ? drag_->place : Rect{};
-      // Its handle, in the copy, belongs to no column.
-      return Control(Positioned{.left = place.left,
-                                .top = place.top + dy,
-                                .width = place.width(),
-                                .child = Inherited<RowLink>{.value = {}, .child = row}});
-    });
+    drag_ = Drag{.index = index,
+                 .gap = index,
+                 .place = *place,
+                 .handle = handle->topLeft(),
+                 .start = at,
+                 .pointer = at};
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+      const std::optional<Rect> row = placeOf(i);
+      drag_->heights.push_back(row ? row->height() : 0);
+    }
+    // Its handle, in the copy, belongs to no column.
+    const Control row = Inherited<RowLink>{.value = {}, .child = control().children[index]};
+    drag_->feedback =
+        overlay_->insert([this, row, draggedRow = control().draggedRow](BuildContext& context) {
+          // The row follows the pointer up and down, at its own width.
+          const double dy = drag_ ? drag_->pointer.y - drag_->start.y : 0;
+          const Rect place = drag_ ? drag_->place : Rect{};
+          return Control(Positioned{.left = place.left,
+                                    .top = place.top + dy,
+                                    .width = place.width(),
+                                    .child = draggedRow ? draggedRow(context, row) : row});
+        });
     rebuild();
   }
 
@@ -92,6 +107,10 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
     if (drag_) {
       drag_->pointer = drag_->handle + local;
       overlay_->refresh(drag_->feedback);
+      if (const std::size_t now = gap(); now != drag_->gap) {
+        drag_->gap = now;
+        rebuild();
+      }
       // Held near an edge of the view the column scrolls in, the rows scroll under the row.
       scrolling_.follow(overlay_->dragScrollAreas(), drag_->pointer);
     }
@@ -117,12 +136,36 @@ class ReorderableColumnState final : public State<ReorderableColumn>, public Reo
  private:
   struct Drag {
     std::size_t index;
+    // The gap the row would be dropped in now, counted as onReorder counts it.
+    std::size_t gap;
     // Where the row and its handle were in the window when the drag started.
     Rect place;
     Offset handle;
     Offset start;
     Offset pointer;
-    OverlayController::EntryId feedback;
+    // Every row's height when the drag started: rows keep their layout while one is dragged.
+    std::vector<double> heights{};
+    OverlayController::EntryId feedback{};
+
+    // How far row `i` is drawn from its place: the rows between the dragged row and its gap
+    // move over by the dragged row's height, and the dragged row into the room they leave.
+    double shiftOf(std::size_t i) const {
+      const std::size_t target = gap > index ? gap - 1 : gap;
+      const auto passed = [&](std::size_t from, std::size_t to) {
+        double sum = 0;
+        for (std::size_t j = from; j < to; ++j) {
+          sum += heights[j];
+        }
+        return sum;
+      };
+      if (i == index) {
+        return target > index ? passed(index + 1, target + 1) : -passed(target, index);
+      }
+      if (index < i && i <= target) {
+        return -heights[index];
+      }
+      return target <= i && i < index ? heights[index] : 0;
+    }
   };
 
   std::optional<Rect> placeOf(std::size_t index) const {

@@ -169,6 +169,68 @@ TEST(ReorderableColumn, ReportsTheGapCountedWithTheDraggedRow) {
   EXPECT_EQ(moves, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 3}, {2, 0}, {1, 2}}));
 }
 
+// How far the column draws the row named `name` from its place, up or down (the first text of
+// that name in tree order is the column's, the copy that follows the pointer comes after it).
+double shiftOf(const ScreenTester& screen, const char* name) {
+  const Element* text = screen.findAll(Finder::key(std::string("text ") + name)).front();
+  for (const Element* e = text; e != nullptr; e = e->parent()) {
+    if (e->control().is<Transformed>()) {
+      return e->control().as<Transformed>().translation.y;
+    }
+  }
+  return 0;
+}
+
+TEST(ReorderableColumn, WhileDraggingTheRowsPassedMoveAsideAndTheRowShowsWhereItLands) {
+  ScreenTester screen;
+  std::vector<std::pair<std::size_t, std::size_t>> moves;
+  const auto row = [](const char* name, double height) {
+    return Control(Row{
+        .key = name,
+        .children = {ReorderHandle{.child = box(std::string("handle ") + name, "=", 30, height)},
+                     box(std::string("text ") + name, name, 200, height)}});
+  };
+  screen.show(WindowFrame{
+      .home = Align{
+          .alignment = Alignment::topLeft(),
+          .child = ReorderableColumn{
+              .children = {row("A", 40), row("B", 30), row("C", 50)},
+              .onReorder = [&](std::size_t from, std::size_t to) { moves.emplace_back(from, to); },
+              .draggedRow = [](BuildContext&, Control dragged) -> Control {
+                return SizedBox{.key = "copy", .child = std::move(dragged)};
+              }}}});
+  screen.settle();
+  const Offset grab = screen.centreOf(Finder::key("handle A"));
+  const auto moveTo = [&](double dy) {
+    screen.pointer(JW_POINTER_MOVE, grab + Offset{0, dy}, JW_BUTTON_PRIMARY);
+    screen.pump();
+  };
+  screen.pointer(JW_POINTER_DOWN, grab, JW_BUTTON_PRIMARY);
+  screen.pump();
+  moveTo(10);
+  EXPECT_TRUE(screen.exists(Finder::key("copy"))) << "the copy is the one draggedRow makes";
+
+  struct Case {
+    double dy;  // from where A was picked up, at its centre
+    double a, b, c;
+  };
+  for (const Case& step : {Case{10, 0, 0, 0},       // still over its own place
+                           Case{40, 30, -40, 0},    // past B's centre: B moves up, A below it
+                           Case{90, 80, -40, -40},  // past C's centre too
+                           Case{0, 0, 0, 0}}) {     // back: every row in its place
+    moveTo(step.dy);
+    EXPECT_EQ(shiftOf(screen, "A"), step.a) << "at " << step.dy;
+    EXPECT_EQ(shiftOf(screen, "B"), step.b) << "at " << step.dy;
+    EXPECT_EQ(shiftOf(screen, "C"), step.c) << "at " << step.dy;
+  }
+  moveTo(40);
+  screen.pointer(JW_POINTER_UP, grab + Offset{0, 40}, 0);
+  screen.settle();
+  EXPECT_EQ(moves, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}}));
+  EXPECT_FALSE(screen.exists(Finder::key("copy")));
+  EXPECT_EQ(shiftOf(screen, "B"), 0) << "dropped, the column draws its rows where they are";
+}
+
 }  // namespace
 }  // namespace jw::ui
 
