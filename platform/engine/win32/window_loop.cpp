@@ -9,7 +9,6 @@ namespace jw::engine::win32 {
 namespace {
 
 constexpr UINT kRunTasks = WM_APP + 1;
-constexpr UINT_PTR kTimerId = 1;
 constexpr wchar_t kClassName[] = L"JotwellEngineLoop";
 
 HINSTANCE thisModule() {
@@ -22,7 +21,7 @@ HINSTANCE thisModule() {
 
 }  // namespace
 
-WindowLoop::WindowLoop() {
+WindowLoop::WindowLoop() : wakeTimer_([this] { wakeSoon(); }) {
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = thisModule();
@@ -38,6 +37,7 @@ WindowLoop::WindowLoop() {
 }
 
 WindowLoop::~WindowLoop() {
+  wakeTimer_.cancel();
   std::deque<async::Task> tasks;
   {
     std::lock_guard lock(mutex_);
@@ -105,10 +105,6 @@ LRESULT CALLBACK WindowLoop::procedure(HWND window, UINT message, WPARAM wparam,
     self->runTasks();
     return 0;
   }
-  if (self != nullptr && message == WM_TIMER && wparam == kTimerId) {
-    self->runDueTimers();
-    return 0;
-  }
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
@@ -141,20 +137,17 @@ void WindowLoop::runDueTimers() {
 
 void WindowLoop::scheduleWake() {
   if (timers_.empty()) {
-    KillTimer(window_, kTimerId);
+    wakeTimer_.cancel();
     return;
   }
-  const auto wait =
-      std::chrono::ceil<std::chrono::milliseconds>(timers_.begin()->first.due - now()).count();
-  if (wait <= 0) {
-    // Due already: on the next turn of the message loop rather than the system timer's least
-    // interval from now.
-    KillTimer(window_, kTimerId);
+  const async::Duration wait = timers_.begin()->first.due - now();
+  if (wait <= async::Duration::zero()) {
+    // Due already: on the next turn of the message loop.
+    wakeTimer_.cancel();
     wakeSoon();
     return;
   }
-  const auto delay = std::clamp<long long>(wait, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
-  SetTimer(window_, kTimerId, static_cast<UINT>(delay), nullptr);
+  wakeTimer_.setIn(wait);
 }
 
 }  // namespace jw::engine::win32

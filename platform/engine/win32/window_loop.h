@@ -7,11 +7,13 @@
 #include <mutex>
 
 #include "platform/async/event_loop.h"
+#include "platform/engine/win32/wake_timer.h"
 
 namespace jw::engine::win32 {
 
 // The engine's event loop on the window thread, driven by that thread's message loop: a post
-// wakes it with one window message, timers with one system timer set for the earliest of them.
+// wakes it with one window message, and so do timers, through one wake timer set for the
+// earliest of them.
 // Nothing runs while nothing is due, so an idle loop costs no processor time. Made, used and
 // destroyed on the window thread; post() may be called from any thread. Work still queued when
 // it goes is dropped, never run.
@@ -36,7 +38,7 @@ class WindowLoop final : public async::EventLoop {
   void runTasks();
   void runDueTimers();
   void wakeSoon();
-  // Sets the system timer for the earliest timer, or stops it when there is none.
+  // Sets the wake timer for the earliest timer, or stops it when there is none.
   void scheduleWake();
 
   HWND window_ = nullptr;
@@ -48,6 +50,8 @@ class WindowLoop final : public async::EventLoop {
   std::map<TimerKey, async::Task> timers_;
   std::map<async::TimerId, async::TimePoint> timerDue_;
   async::TimerId nextTimerId_ = 1;
+  // Last, so that its thread, which wakes the loop, ends first.
+  WakeTimer wakeTimer_;
 };
 
 }  // namespace jw::engine::win32

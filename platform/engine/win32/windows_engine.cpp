@@ -47,12 +47,14 @@ WindowsEngine::WindowsEngine(const ProjectFiles& files, WindowLoop& loop, Engine
       arguments_(files.arguments),
       assets_(files.assets),
       textResources_(loadTextResources(files)),
-      frames_(loop_, kFrameInterval,
-              [this](async::TimePoint time) {
-                if (app_) {
-                  app_->beginFrame(toMicros(time));
-                }
-              }),
+      frames_(
+          loop_, kFrameInterval,
+          [this](async::TimePoint time) {
+            if (app_) {
+              app_->beginFrame(toMicros(time));
+            }
+          },
+          FramePacing::soonest),
       metrics_(metricsOf(view, view.dpi())),
       brightness_(appBrightness()),
       surface_(metrics_.physicalWidth, metrics_.physicalHeight),

@@ -64,5 +64,35 @@ TEST_F(FrameSchedulerTest, AScheduledFrameEndsWithTheScheduler) {
   EXPECT_TRUE(frames.empty());
 }
 
+TEST_F(FrameSchedulerTest, SoonestPacingBeginsAtOnceAfterAPauseAndKeepsAnIntervalBetweenFrames) {
+  FrameScheduler soonest{loop, interval,
+                         [&](async::TimePoint time) {
+                           frames.push_back(time - start);
+                           if (frames.size() == 3 || frames.size() == 4) {
+                             soonest.request();  // asked for during a frame
+                           }
+                         },
+                         FramePacing::soonest};
+  struct Request {
+    async::Duration at;  // when the request is made, from the start
+    async::Duration frame;
+  };
+  for (const Request& step : {Request{milliseconds(25), milliseconds(25)},     // the first: at once
+                              Request{milliseconds(30), milliseconds(35)},     // too soon: waits
+                              Request{milliseconds(80), milliseconds(80)}}) {  // after a pause
+    loop.advance(step.at - (loop.now() - start));
+    soonest.request();
+    loop.advance(milliseconds(0));
+    loop.advance(step.frame - (loop.now() - start));
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back(), step.frame) << "requested at " << step.at.count();
+  }
+  loop.advance(milliseconds(100));
+  // The frame at 80 ms asked for the next, and that one for another.
+  EXPECT_EQ(frames,
+            (std::vector<async::Duration>{milliseconds(25), milliseconds(35), milliseconds(80),
+                                          milliseconds(90), milliseconds(100)}));
+}
+
 }  // namespace
 }  // namespace jw::engine
