@@ -123,68 +123,147 @@ channels::Timestamp DocumentService::nextCommitTime() {
 DocumentService::Committed DocumentService::commit(PgConnection& db, std::string_view token,
                                                    const std::string& batchId,
                                                    const std::vector<Write>& writes) {
-  // Two round trips: the first authenticates, numbers the commit (the account row's lock orders
-  // the account's commits and numbers them without gaps), claims the batch id and reads what
-  // the updates start from; the second writes and commits.
-  const auto hash = AccountService::tokenHash(token);
-  constexpr std::string_view kOwner =
-      "(SELECT uid FROM sessions WHERE token_hash = $1 AND expires > now())";
-  std::vector<PgStatement> first{
-      {AccountService::kSessionQuery, PgParams().bytes(hash)},
-      {"UPDATE accounts SET change_seq = change_seq + 1 WHERE uid = " + std::string(kOwner) +
-           " RETURNING change_seq",
-       PgParams().bytes(hash)},
-      {"INSERT INTO batches (uid, batch) SELECT uid, $2 FROM sessions WHERE token_hash = $1"
-       " AND expires > now() ON CONFLICT DO NOTHING RETURNING 1::bigint",
-       PgParams().bytes(hash).text(batchId)},
-      {"SELECT result FROM batches WHERE uid = " + std::string(kOwner) + " AND batch = $2",
-       PgParams().bytes(hash).text(batchId)},
-  };
-  for (const auto& write : writes) {
-    if (write.kind == Write::Kind::update) {
-      first.push_back({"SELECT data FROM documents WHERE path = $1", PgParams().text(write.path)});
+  auto outcomes = commitTogether(db, {CommitRequest{std::string(token), batchId, writes}});
+  if (!outcomes.front().ok()) {
+    throw outcomes.front().error();
+  }
+  return std::move(outcomes.front().value());
+}
+
+// What the batches of one transaction leave for those after them.
+struct DocumentService::Round {
+  std::map<std::string, std::int64_t> seqs;  // uid -> the account's latest commit number
+  // The documents as the batches so far leave them, for a later write to the same one.
+  std::map<std::string, std::optional<channels::Map>> written;
+  std::vector<PgStatement> last;  // the second round trip's statements
+};
+
+std::vector<backend::Outcome<DocumentService::Committed>> DocumentService::commitTogether(
+    PgConnection& db, const std::vector<CommitRequest>& batches) {
+  // Two round trips for them all: the first authenticates every batch, locks the accounts (the
+  // account row's lock orders the account's commits, so that they are numbered without gaps;
+  // taken in the order of the uids, so that two transactions that lock several accounts cannot
+  // deadlock), claims the batch ids and reads what the updates start from; the second writes
+  // and commits.
+  std::vector<std::vector<std::uint8_t>> hashes;
+  std::vector<PgStatement> first;
+  for (const auto& batch : batches) {
+    hashes.push_back(AccountService::tokenHash(batch.token));
+    first.push_back({AccountService::kSessionQuery, PgParams().bytes(hashes.back())});
+  }
+  PgStatement lock{
+      "SELECT uid, change_seq FROM accounts WHERE uid IN (SELECT uid FROM sessions"
+      " WHERE expires > now() AND token_hash IN (",
+      {}};
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    lock.sql += (i == 0 ? "$" : ", $") + std::to_string(i + 1);
+    lock.params.bytes(hashes[i]);
+  }
+  lock.sql += ")) ORDER BY uid FOR UPDATE";
+  first.push_back(std::move(lock));
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    first.push_back(
+        {"INSERT INTO batches (uid, batch) SELECT uid, $2 FROM sessions WHERE token_hash = $1"
+         " AND expires > now() ON CONFLICT DO NOTHING RETURNING uid",
+         PgParams().bytes(hashes[i]).text(batches[i].batchId)});
+    first.push_back(
+        {"SELECT result FROM batches WHERE uid = (SELECT uid FROM sessions WHERE token_hash = $1"
+         " AND expires > now()) AND batch = $2",
+         PgParams().bytes(hashes[i]).text(batches[i].batchId)});
+    for (const auto& write : batches[i].writes) {
+      if (write.kind == Write::Kind::update) {
+        first.push_back(
+            {"SELECT data FROM documents WHERE path = $1", PgParams().text(write.path)});
+      }
     }
   }
   std::vector<PgResult> read;
   PgTransaction transaction(db, first, read);
+  Round round;
+  const PgResult& locked = read[batches.size()];
+  for (int row = 0; row < locked.rows(); ++row) {
+    round.seqs[locked.text(row, 0)] = locked.integer(row, 1);
+  }
+  const auto before = round.seqs;
+  std::vector<backend::Outcome<Committed>> outcomes;
+  std::size_t next = batches.size() + 1;
+  for (std::size_t i = 0; i < batches.size(); ++i) {
+    const PgResult& claimed = read[next++];
+    const PgResult& remembered = read[next++];
+    std::vector<const PgResult*> stored;
+    for (const auto& write : batches[i].writes) {
+      if (write.kind == Write::Kind::update) {
+        stored.push_back(&read[next++]);
+      }
+    }
+    try {
+      outcomes.emplace_back(apply(batches[i], read[i], claimed, remembered, stored, round));
+    } catch (const CloudError& error) {
+      outcomes.emplace_back(error);
+      if (claimed.rows() >
+          0) {  // a refused batch is not remembered: sent again, it is judged again
+        round.last.push_back({"DELETE FROM batches WHERE uid = $1 AND batch = $2",
+                              PgParams().text(claimed.text(0, 0)).text(batches[i].batchId)});
+      }
+    }
+  }
+  for (const auto& [uid, seq] : round.seqs) {
+    if (seq != before.at(uid)) {
+      round.last.push_back({"UPDATE accounts SET change_seq = $2 WHERE uid = $1",
+                            PgParams().text(uid).integer(seq)});
+    }
+  }
+  transaction.commitAfter(round.last);
+  return outcomes;
+}
+
+DocumentService::Committed DocumentService::apply(const CommitRequest& batch,
+                                                  const PgResult& session, const PgResult& claimed,
+                                                  const PgResult& remembered,
+                                                  const std::vector<const PgResult*>& stored,
+                                                  Round& round) {
   // Who asks comes first: a request without a valid session learns nothing more.
-  const Caller caller = AccountService::callerFrom(read[0]);
-  if (batchId.empty() || batchId.size() > kMaxBatchIdLength) {
+  const Caller caller = AccountService::callerFrom(session);
+  if (batch.batchId.empty() || batch.batchId.size() > kMaxBatchIdLength) {
     throw CloudError("invalid-argument", "A batch id has 1 to 64 characters");
   }
-  for (const auto& write : writes) {
+  for (const auto& write : batch.writes) {
     backend::validateWrite(write);
     backend::requireInsideUser(write.path, caller.uid);
   }
-  if (read[1].rows() == 0) {
+  const auto account = round.seqs.find(caller.uid);
+  if (account == round.seqs.end()) {
     throw CloudError("permission-denied", "The account no longer exists");
   }
-  const std::int64_t seq = read[1].integer(0, 0);
-  if (read[2].rows() == 0) {
-    if (read[3].rows() == 0 || read[3].isNull(0, 0)) {
+  if (claimed.rows() == 0) {
+    if (remembered.rows() == 0 || remembered.isNull(0, 0)) {
       throw CloudError("internal", "A remembered batch has no result");
     }
-    const auto bytes = read[3].bytes(0, 0);
+    const auto bytes = remembered.bytes(0, 0);
     auto result =
         wire::commitResultFrom(wire::decodeMessage(channels::Bytes(bytes.begin(), bytes.end())));
     return Committed{std::move(result), 0, true, caller.uid, {}};
   }
 
+  const std::int64_t seq = account->second + 1;
   const channels::Timestamp commitTime = nextCommitTime();
   backend::CommitResult result{commitTime, {}};
-  // The documents as this batch leaves them, for a later write of the batch to the same one.
+  // Kept apart until the whole batch is accepted: a refused one leaves the round as it was.
   std::map<std::string, std::optional<channels::Map>> written;
   std::vector<PgStatement> last;
-  std::size_t nextRead = 4;
+  std::size_t nextRead = 0;
   std::int64_t ord = 0;
-  for (const auto& write : writes) {
+  for (const auto& write : batch.writes) {
     std::optional<channels::Map> before;
     if (write.kind == Write::Kind::update) {
-      const PgResult& stored = read[nextRead++];
+      const PgResult& row = *stored[nextRead++];
       if (const auto found = written.find(write.path); found != written.end()) {
         before = found->second;
-      } else if (stored.rows() > 0) {
-        before = backend::decodeDocument(stored.bytes(0, 0));
+      } else if (const auto earlier = round.written.find(write.path);
+                 earlier != round.written.end()) {
+        before = earlier->second;
+      } else if (row.rows() > 0) {
+        before = backend::decodeDocument(row.bytes(0, 0));
       }
     }
     auto after = backend::applyWrite(before, write, commitTime);
@@ -233,13 +312,18 @@ DocumentService::Committed DocumentService::commit(PgConnection& db, std::string
   last.push_back({"UPDATE batches SET result = $3 WHERE uid = $1 AND batch = $2",
                   PgParams()
                       .text(caller.uid)
-                      .text(batchId)
+                      .text(batch.batchId)
                       .bytes(wire::encodeMessage(wire::toValue(result).asMap()))});
   if (seq % kTrimEvery == 0) {
     last.push_back({"DELETE FROM changes WHERE uid = $1 AND seq <= $2",
                     PgParams().text(caller.uid).integer(seq - kKeptCommits)});
   }
-  transaction.commitAfter(last);
+  account->second = seq;
+  for (auto& [path, document] : written) {
+    round.written[path] = std::move(document);
+  }
+  round.last.insert(round.last.end(), std::make_move_iterator(last.begin()),
+                    std::make_move_iterator(last.end()));
   std::string notice = ChangeNotice::encode(caller.uid, seq, caller.sessionId, result.documents);
   return Committed{std::move(result), seq, false, caller.uid, std::move(notice)};
 }

@@ -65,7 +65,9 @@ class Service::Impl {
                     });
                   }),
         fanout_(listener_, counters_),
-        context_{pool_, accounts_, documents_, handler_, fanout_, counters_, stopping_, {}, {}},
+        commits_(pool_, handler_),
+        context_{pool_,   accounts_, documents_, handler_, commits_,
+                 fanout_, counters_, stopping_,  {},       {}},
         io_(static_cast<int>(options_.networkThreads)),
         delivery_(net::make_strand(io_)),
         acceptor_(net::make_strand(io_)),
@@ -147,6 +149,7 @@ class Service::Impl {
   RequestHandler handler_;
   ChangeListener listener_;
   Fanout fanout_;
+  JoinedCommits commits_;
   std::atomic<bool> stopping_{false};
   ServiceContext context_;
   // After everything a connection uses: destroying it destroys the last connections.
