@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@
 namespace jw::cloud::server {
 
 class PgConnection;
-class PgResult;
+struct PgStatement;
 
 // One batch of writes to commit, as a session sent it.
 struct CommitRequest {
@@ -72,10 +73,11 @@ class DocumentService {
 
  private:
   struct Round;
-  // One batch of commitTogether(), from its results of the first round trip.
-  Committed apply(const CommitRequest& batch, const PgResult& session, const PgResult& claimed,
-                  const PgResult& remembered, const std::vector<const PgResult*>& stored,
-                  Round& round);
+  // One batch of commitTogether(), after the first round trip.
+  Committed apply(const CommitRequest& batch, const Caller& caller, Round& round);
+  // The second round trip's statements, but for COMMIT; `before`: the accounts' numbers then.
+  static std::vector<PgStatement> lastStatements(const Round& round,
+                                                 const std::map<std::string, std::int64_t>& before);
   channels::Timestamp nextCommitTime();
 
   std::mutex clockMutex_;
