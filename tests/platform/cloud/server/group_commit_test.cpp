@@ -84,5 +84,26 @@ TEST(GroupCommitTest, BatchesMadeTogetherEachKeepTheirOwnOutcome) {
   EXPECT_EQ(number("SELECT count(*)::bigint FROM documents WHERE path = $1", adaNotes + "y"), 0);
 }
 
+// More rows than PostgreSQL takes parameters for in one statement: split, and still one commit.
+TEST(GroupCommitTest, ABatchOfThousandsOfWritesIsMadeWhole) {
+  CloudService::shared().reset();
+  server::AccountService accounts(quickRules());
+  server::DocumentService documents;
+  const auto ada = accounts.create(sql(), "ada@example.com", "correct horse");
+  std::vector<Write> writes;
+  for (int i = 0; i < 4000; ++i) {
+    writes.push_back(Write{Write::Kind::set,
+                           "users/" + ada.account.uid + "/notes/n" + std::to_string(i),
+                           Map{{"title", "note"}, {"n", i}}});
+  }
+  const auto committed = documents.commit(sql(), ada.token, "big", writes);
+  EXPECT_EQ(committed.seq, 1);
+  EXPECT_EQ(number("SELECT count(*)::bigint FROM documents WHERE collection = $1",
+                   "users/" + ada.account.uid + "/notes"),
+            4000);
+  EXPECT_EQ(number("SELECT count(*)::bigint FROM changes WHERE uid = $1", ada.account.uid), 4000);
+  EXPECT_EQ(number("SELECT count(*)::bigint FROM document_fields WHERE field = $1", "n"), 4000);
+}
+
 }  // namespace
 }  // namespace jw::cloud::testing
