@@ -27,24 +27,25 @@ void DbPool::post(std::uint64_t key, Task task) {
   add(key, Entry{std::move(task), nullptr, 0});
 }
 
-void DbPool::post(std::uint64_t key, Joiner& joiner, std::uint64_t lane) {
-  add(key, Entry{nullptr, &joiner, lane});
+bool DbPool::post(std::uint64_t key, Joiner& joiner, std::uint64_t lane) {
+  return add(key, Entry{nullptr, &joiner, lane});
 }
 
-void DbPool::add(std::uint64_t key, Entry entry) {
+bool DbPool::add(std::uint64_t key, Entry entry) {
   {
     std::lock_guard lock(mutex_);
     if (draining_) {
-      return;
+      return false;
     }
     Line& line = lines_[key];
     line.entries.push_back(std::move(entry));
     if (line.running || line.entries.size() > 1) {
-      return;  // its turn comes when the entry before it is done
+      return true;  // its turn comes when the entry before it is done
     }
     ready_.push_back(key);
   }
   wake_.notify_one();
+  return true;
 }
 
 void DbPool::drain() {

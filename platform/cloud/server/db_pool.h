@@ -45,10 +45,11 @@ class DbPool {
   // when it was lost (a task on a connection that cannot be opened fails its first statement
   // "unavailable").
   void post(std::uint64_t key, Task task);
-  // The same for the next work of `joiner` under `key`, which the joiner keeps. Work of one
-  // lane (any but 0) is done by one worker at a time, so that work which locks the same rows
-  // (the commits of one account) is done together instead of waiting on the other worker's.
-  void post(std::uint64_t key, Joiner& joiner, std::uint64_t lane);
+  // The same for the next work of `joiner` under `key`, which the joiner keeps; false when
+  // refused (the pool drains). Work of one lane (any but 0) is done by one worker at a time, so
+  // that work which locks the same rows (the commits of one account) is done together instead
+  // of waiting on the other worker's.
+  bool post(std::uint64_t key, Joiner& joiner, std::uint64_t lane);
   // Runs every task posted so far, refuses later ones, and joins the threads. Idempotent.
   void drain();
 
@@ -69,7 +70,7 @@ class DbPool {
     std::deque<Entry> entries;
     bool running = false;
   };
-  void add(std::uint64_t key, Entry entry);
+  bool add(std::uint64_t key, Entry entry);
   // Whether the next entry of the key may start now (its lane is free).
   bool mayStart(std::uint64_t key) const;
   // Takes the first entry of the key's line; the line runs until finish().

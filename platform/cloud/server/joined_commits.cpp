@@ -13,7 +13,18 @@ void JoinedCommits::post(std::uint64_t key, channels::Map request, Reply reply) 
       lane = found->second;
     }
   }
-  pool_.post(key, *this, lane);
+  if (!pool_.post(key, *this, lane)) {
+    // The service stops: the request goes unanswered, as the others posted now do. Dropped
+    // outside the lock, since the last hold on its client goes with it.
+    Pending refused;
+    std::lock_guard lock(mutex_);
+    auto& queue = pending_.at(key);
+    refused = std::move(queue.back());
+    queue.pop_back();
+    if (queue.empty()) {
+      pending_.erase(key);
+    }
+  }
 }
 
 void JoinedCommits::forget(std::uint64_t key) {
