@@ -30,6 +30,17 @@ channels::Timestamp timestampOf(const PgResult& rows, int row, int column) {
                              static_cast<std::int32_t>(rows.integer(row, column + 1))};
 }
 
+// From the columns seq, origin, path, data, seconds, nanos.
+LoggedChange loggedFrom(const PgResult& rows, int row, int first) {
+  LoggedChange entry{rows.integer(row, first), rows.integer(row, first + 1),
+                     backend::DocumentChange{rows.text(row, first + 2), std::nullopt,
+                                             timestampOf(rows, row, first + 4)}};
+  if (!rows.isNull(row, first + 3)) {
+    entry.change.data = backend::decodeDocument(rows.bytes(row, first + 3));
+  }
+  return entry;
+}
+
 // One row per field of the document: its collection, name and order key.
 RowStatements fieldRows() {
   return RowStatements("INSERT INTO document_fields (path, collection, field, key) VALUES",
@@ -474,13 +485,29 @@ std::vector<LoggedChange> DocumentService::changes(PgConnection& db, const std::
   auto rows = db.exec(sql, params);
   std::vector<LoggedChange> logged;
   for (int row = 0; row < rows.rows(); ++row) {
-    LoggedChange entry{
-        rows.integer(row, 0), rows.integer(row, 1),
-        backend::DocumentChange{rows.text(row, 2), std::nullopt, timestampOf(rows, row, 4)}};
-    if (!rows.isNull(row, 3)) {
-      entry.change.data = backend::decodeDocument(rows.bytes(row, 3));
+    logged.push_back(loggedFrom(rows, row, 0));
+  }
+  return logged;
+}
+
+std::map<std::string, std::vector<LoggedChange>> DocumentService::changesSince(
+    PgConnection& db, const std::map<std::string, std::int64_t>& positions) {
+  RowStatements rows(
+      "SELECT c.seq, c.origin, c.path, c.data, c.seconds, c.nanos, c.uid FROM (VALUES",
+      {"text", "int8"},
+      ") AS v(uid, after) JOIN changes c ON c.uid = v.uid AND c.seq > v.after"
+      " ORDER BY c.uid, c.seq, c.ord");
+  for (const auto& [uid, after] : positions) {
+    rows.row().text(uid).integer(after);
+  }
+  std::map<std::string, std::vector<LoggedChange>> logged;
+  if (rows.empty()) {
+    return logged;
+  }
+  for (const auto& result : db.execAll(rows.statements())) {
+    for (int row = 0; row < result.rows(); ++row) {
+      logged[result.text(row, 6)].push_back(loggedFrom(result, row, 0));
     }
-    logged.push_back(std::move(entry));
   }
   return logged;
 }

@@ -63,6 +63,10 @@ class DocumentService {
   std::int64_t latestSeq(PgConnection& db, const std::string& uid);
   // Logged changes of the account with a number in (after, upTo], oldest first; with a
   // collection, only the documents directly inside it.
+  // The logged changes of each account numbered after its position, oldest first, in one round
+  // trip; accounts without any are left out.
+  std::map<std::string, std::vector<LoggedChange>> changesSince(
+      PgConnection& db, const std::map<std::string, std::int64_t>& positions);
   std::vector<LoggedChange> changes(PgConnection& db, const std::string& uid, std::int64_t after,
                                     std::int64_t upTo, const std::string& collection = {});
 

@@ -2,12 +2,17 @@
 
 namespace jw::cloud::server {
 
+void RowStatements::close() {
+  current_.sql += tail_;
+  current_.prepare = rows_ <= kMostPreparedRows;
+  done_.push_back(std::move(current_));
+  current_ = PgStatement{};
+  rows_ = 0;
+}
+
 PgParams& RowStatements::row() {
   if ((rows_ + 1) * types_.size() > kMostParameters) {
-    current_.sql += tail_;
-    done_.push_back(std::move(current_));
-    current_ = PgStatement{{}, {}, true};
-    rows_ = 0;
+    close();
   }
   current_.sql += rows_ == 0 ? head_ + " " : ", ";
   current_.sql += "(";
@@ -21,12 +26,12 @@ PgParams& RowStatements::row() {
 }
 
 std::vector<PgStatement> RowStatements::statements() const {
-  std::vector<PgStatement> all = done_;
-  if (rows_ > 0) {
-    all.push_back(current_);
-    all.back().sql += tail_;
+  if (rows_ == 0) {
+    return done_;
   }
-  return all;
+  RowStatements all = *this;
+  all.close();
+  return all.done_;
 }
 
 }  // namespace jw::cloud::server

@@ -10,7 +10,8 @@ namespace jw::cloud::server {
 
 // One statement over many rows of parameters — `head`, the rows as "($1::type, ...), (...)",
 // then `tail` — split into as many statements as PostgreSQL's limit on the parameters of one
-// statement needs. Rows are added by row() and then given their values, one per column.
+// statement needs. Rows are added by row() and then given their values, one per column. Only
+// statements of a few rows are prepared, lest a connection keep one for every number of rows.
 class RowStatements {
  public:
   RowStatements(std::string head, std::vector<std::string> columnTypes, std::string tail)
@@ -24,12 +25,15 @@ class RowStatements {
 
  private:
   static constexpr std::size_t kMostParameters = 30000;  // PostgreSQL allows 65535
+  static constexpr std::size_t kMostPreparedRows = 64;
+
+  void close();
 
   std::string head_;
   std::vector<std::string> types_;
   std::string tail_;
   std::vector<PgStatement> done_;
-  PgStatement current_{{}, {}, true};
+  PgStatement current_;
   std::size_t rows_ = 0;  // in current_
 };
 
