@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
@@ -27,7 +29,9 @@ constexpr auto kConnectTimeout = std::chrono::seconds(15);
 // Without a message or a ping's answer for this long the service is taken as gone.
 constexpr auto kIdleTimeout = std::chrono::seconds(20);
 
-// One network thread for every connection of the process, alive until the process ends.
+// The network threads of every connection of the process, alive until the process ends: a few,
+// so that a process with many connections is not held to one core; each connection keeps to a
+// strand of its own.
 class Network {
  public:
   static Network& shared() {
@@ -37,22 +41,26 @@ class Network {
   net::io_context& io() { return io_; }
 
  private:
-  Network() : work_(net::make_work_guard(io_)), thread_([this] { io_.run(); }) { thread_.detach(); }
+  Network() : work_(net::make_work_guard(io_)) {
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned i = 0; i < threads; ++i) {
+      std::thread([this] { io_.run(); }).detach();
+    }
+  }
 
   net::io_context io_;
   net::executor_work_guard<net::io_context::executor_type> work_;
-  std::thread thread_;
 };
 
-// The connection's state, on the network thread; outlives the WebSocket while handlers run.
+// The connection's state, on its strand; outlives the WebSocket while handlers run.
 class Session : public std::enable_shared_from_this<Session> {
  public:
   Session(Network& network, Endpoint endpoint, WebSocket::Handlers handlers)
-      : network_(network),
+      : strand_(net::make_strand(network.io())),
         endpoint_(std::move(endpoint)),
         handlers_(std::move(handlers)),
         tls_(ssl::context::tls_client),
-        resolver_(network_.io()) {}
+        resolver_(strand_) {}
 
   void start() {
     try {
@@ -65,12 +73,12 @@ class Session : public std::enable_shared_from_this<Session> {
       }
       tls_.set_verify_mode(ssl::verify_peer);
     } catch (const std::exception& error) {
-      net::post(network_.io(), [self = shared_from_this(), why = std::string(error.what())] {
+      net::post(strand_, [self = shared_from_this(), why = std::string(error.what())] {
         self->finish("the trusted authorities cannot be read: " + why);
       });
       return;
     }
-    stream_.emplace(network_.io(), tls_);
+    stream_.emplace(strand_, tls_);
     resolver_.async_resolve(
         endpoint_.host, std::to_string(endpoint_.port),
         [self = shared_from_this()](beast::error_code error, tcp::resolver::results_type found) {
@@ -79,7 +87,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void send(channels::Bytes message) {
-    net::post(network_.io(), [self = shared_from_this(), message = std::move(message)]() mutable {
+    net::post(strand_, [self = shared_from_this(), message = std::move(message)]() mutable {
       if (self->closed_) {
         return;
       }
@@ -94,7 +102,7 @@ class Session : public std::enable_shared_from_this<Session> {
       std::lock_guard lock(handlerMutex_);
       detached_ = true;
     }
-    net::post(network_.io(), [self = shared_from_this()] {
+    net::post(strand_, [self = shared_from_this()] {
       if (!self->closed_ && self->stream_) {
         beast::error_code ignored;
         beast::get_lowest_layer(*self->stream_).socket().close(ignored);
@@ -214,7 +222,7 @@ class Session : public std::enable_shared_from_this<Session> {
     }
   }
 
-  Network& network_;
+  net::strand<net::io_context::executor_type> strand_;
   Endpoint endpoint_;
   WebSocket::Handlers handlers_;
   ssl::context tls_;

@@ -93,13 +93,17 @@ Caller AccountService::authenticate(PgConnection& db, std::string_view token) {
 }
 
 Caller AccountService::callerFrom(const PgResult& session) {
-  if (session.rows() == 0) {
+  return callerFrom(session, session.rows() > 0 ? 0 : -1);
+}
+
+Caller AccountService::callerFrom(const PgResult& sessions, int row) {
+  if (row < 0) {
     throw CloudError("permission-denied", "The request carries no valid session");
   }
-  if (!session.flag(0, 2)) {
+  if (!sessions.flag(row, 2)) {
     throw CloudError("permission-denied", "The session has expired; sign in again");
   }
-  return Caller{session.text(0, 1), session.integer(0, 0)};
+  return Caller{sessions.text(row, 1), sessions.integer(row, 0)};
 }
 
 backend::Session AccountService::startSession(PgConnection& db, backend::Account account) {

@@ -49,6 +49,8 @@ class AccountService {
       "SELECT id, uid, expires > now() FROM sessions WHERE token_hash = $1";
   static std::vector<std::uint8_t> tokenHash(std::string_view token);
   static Caller callerFrom(const PgResult& session);
+  // The same from row `row` of a result with kSessionQuery's columns first; none for -1.
+  static Caller callerFrom(const PgResult& sessions, int row);
 
  private:
   backend::Session startSession(PgConnection& db, backend::Account account);

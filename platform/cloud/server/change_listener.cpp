@@ -119,16 +119,12 @@ void ChangeListener::run() {
 
 void ChangeListener::catchUp(PgConnection& db) {
   for (auto it = delivered_.begin(); it != delivered_.end();) {
-    if (!followed(it->first)) {
-      it = delivered_.erase(it);
-      continue;
-    }
-    auto changes = documents_.changes(db, it->first, it->second, kNewest);
-    if (!changes.empty()) {
-      it->second = changes.back().seq;
-      onChanges_(it->first, std::move(changes));
-    }
-    ++it;
+    it = followed(it->first) ? std::next(it) : delivered_.erase(it);
+  }
+  // One round trip for every account: the notices wait behind it.
+  for (auto& [uid, changes] : documents_.changesSince(db, delivered_)) {
+    delivered_[uid] = changes.back().seq;
+    onChanges_(uid, std::move(changes));
   }
 }
 

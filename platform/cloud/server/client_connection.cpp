@@ -37,6 +37,7 @@ ClientConnection::ClientConnection(net::ip::tcp::socket socket, net::ssl::contex
 }
 
 ClientConnection::~ClientConnection() {
+  context_.commits.forget(poolKey_);
   --context_.counters.connections;
 }
 
@@ -169,6 +170,9 @@ void ClientConnection::dispatch(const Map& request) {
       context_.fanout.remove(this, watch->asInt());
     }
     send(replyOf(id->asInt(), Value()));
+  } else if (op->asString() == "commit") {
+    context_.commits.post(poolKey_, request,
+                          [self = shared_from_this()](const Map& reply) { self->send(reply); });
   } else if (RequestHandler::handles(op->asString())) {
     context_.pool.post(poolKey_, [self = shared_from_this(), request](PgConnection& db) {
       self->send(self->context_.handler.handle(db, request, self->address_));

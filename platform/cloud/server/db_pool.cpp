@@ -1,5 +1,7 @@
 #include "platform/cloud/server/db_pool.h"
 
+#include <algorithm>
+
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/server/pg.h"
 
@@ -22,19 +24,28 @@ DbPool::~DbPool() {
 }
 
 void DbPool::post(std::uint64_t key, Task task) {
+  add(key, Entry{std::move(task), nullptr, 0});
+}
+
+bool DbPool::post(std::uint64_t key, Joiner& joiner, std::uint64_t lane) {
+  return add(key, Entry{nullptr, &joiner, lane});
+}
+
+bool DbPool::add(std::uint64_t key, Entry entry) {
   {
     std::lock_guard lock(mutex_);
     if (draining_) {
-      return;
+      return false;
     }
     Line& line = lines_[key];
-    line.tasks.push_back(std::move(task));
-    if (line.running || line.tasks.size() > 1) {
-      return;  // its turn comes when the task before it is done
+    line.entries.push_back(std::move(entry));
+    if (line.running || line.entries.size() > 1) {
+      return true;  // its turn comes when the entry before it is done
     }
     ready_.push_back(key);
   }
   wake_.notify_one();
+  return true;
 }
 
 void DbPool::drain() {
@@ -50,42 +61,99 @@ void DbPool::drain() {
   }
 }
 
+bool DbPool::mayStart(std::uint64_t key) const {
+  const Entry& next = lines_.at(key).entries.front();
+  return next.lane == 0 || !busyLanes_.contains(next.lane);
+}
+
+DbPool::Entry DbPool::start(std::uint64_t key) {
+  Line& line = lines_.at(key);
+  Entry entry = std::move(line.entries.front());
+  line.entries.pop_front();
+  line.running = true;
+  ++running_;
+  return entry;
+}
+
+std::vector<std::uint64_t> DbPool::joining(const Joiner& joiner) {
+  std::vector<std::uint64_t> keys;
+  for (auto it = ready_.begin(); it != ready_.end() && keys.size() + 1 < kMostJoined;) {
+    if (lines_.at(*it).entries.front().joiner == &joiner && mayStart(*it)) {
+      keys.push_back(*it);
+      it = ready_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return keys;
+}
+
+void DbPool::finish(std::uint64_t key) {
+  --running_;
+  Line& line = lines_.at(key);
+  line.running = false;
+  if (line.entries.empty()) {
+    lines_.erase(key);
+  } else {
+    ready_.push_back(key);
+    wake_.notify_one();
+  }
+}
+
 void DbPool::loop(Worker& worker) {
   std::unique_lock lock(mutex_);
   for (;;) {
     // Draining ends once nothing is ready and nothing runs that could make more ready.
-    wake_.wait(lock, [&] { return !ready_.empty() || (draining_ && running_ == 0); });
-    if (ready_.empty()) {
+    auto next = ready_.end();
+    wake_.wait(lock, [&] {
+      next = std::find_if(ready_.begin(), ready_.end(), [&](auto key) { return mayStart(key); });
+      return next != ready_.end() || (draining_ && running_ == 0);
+    });
+    if (next == ready_.end()) {
       wake_.notify_all();
       return;
     }
-    const std::uint64_t key = ready_.front();
-    ready_.pop_front();
-    Line& line = lines_.at(key);
-    Task task = std::move(line.tasks.front());
-    line.tasks.pop_front();
-    line.running = true;
-    ++running_;
+    const std::uint64_t key = *next;
+    ready_.erase(next);
+    Entry entry = start(key);
+    std::vector<std::uint64_t> keys{key};
+    std::vector<std::uint64_t> lanes{entry.lane};
+    if (entry.joiner != nullptr) {
+      for (const auto other : joining(*entry.joiner)) {
+        lanes.push_back(start(other).lane);
+        keys.push_back(other);
+      }
+    }
+    for (const auto lane : lanes) {
+      if (lane != 0) {
+        ++busyLanes_[lane];
+      }
+    }
     lock.unlock();
     try {
       worker.connection->ensureOpen();
     } catch (const backend::CloudError&) {
-      // The task's first statement reports it.
+      // The work's first statement reports it.
     }
-    task(*worker.connection);
-    task = nullptr;  // what it holds goes before the lock is taken again
-    lock.lock();
-    --running_;
-    Line& after = lines_.at(key);
-    after.running = false;
-    if (after.tasks.empty()) {
-      lines_.erase(key);
+    if (entry.joiner != nullptr) {
+      entry.joiner->runNext(*worker.connection, keys);
     } else {
-      ready_.push_back(key);
-      wake_.notify_one();
+      entry.task(*worker.connection);
+      entry.task = nullptr;  // what it holds goes before the lock is taken again
     }
-    if (draining_ && running_ == 0) {
-      wake_.notify_all();
+    lock.lock();
+    for (const auto done : keys) {
+      finish(done);
+    }
+    bool freed = false;
+    for (const auto lane : lanes) {
+      if (lane != 0 && --busyLanes_[lane] == 0) {
+        busyLanes_.erase(lane);
+        freed = true;
+      }
+    }
+    if (freed || (draining_ && running_ == 0)) {
+      wake_.notify_all();  // work that waited for a lane may start
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/cloud/server/log.h"
 #include "platform/cloud/server/pg.h"
+#include "platform/cloud/server/row_statements.h"
 #include "platform/cloud/server/schema.h"
 
 namespace jw::cloud::server {
@@ -25,14 +26,16 @@ void Notifier::flush(PgConnection& db) {
     std::lock_guard lock(mutex_);
     batch.swap(waiting_);
   }
-  // One round trip, and one implicit transaction: the lock is taken once for them all.
-  std::vector<PgStatement> statements;
+  // One round trip of one statement over them all, in one implicit transaction: the lock is
+  // taken once for them all.
+  RowStatements notices(
+      std::string("SELECT pg_notify('") + kChangeChannel + "', v.payload) FROM (VALUES", {"text"},
+      ") AS v(payload)");
   for (const auto& payload : batch) {
-    statements.push_back(
-        {"SELECT pg_notify($1, $2)", PgParams().text(kChangeChannel).text(payload)});
+    notices.row().text(payload);
   }
   try {
-    db.execAll(statements);
+    db.execAll(notices.statements());
   } catch (const backend::CloudError& error) {
     logLine(LogLevel::warning, "change notices not sent: " + error.message());
   }

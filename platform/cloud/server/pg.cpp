@@ -191,10 +191,12 @@ std::vector<PgResult> PgConnection::execAll(const std::vector<PgStatement>& stat
   bool sent = true;
   for (const auto& statement : statements) {
     const auto pointers = statement.params.pointers();
-    if (statement.params.values_.empty()) {
+    if (statement.params.values_.empty() || !statement.prepare) {
       preparing.push_back(false);
-      sent = sent && PQsendQueryParams(conn_, statement.sql.c_str(), 0, nullptr, nullptr, nullptr,
-                                       nullptr, 1) == 1;
+      sent = sent && PQsendQueryParams(conn_, statement.sql.c_str(),
+                                       static_cast<int>(pointers.values.size()), nullptr,
+                                       pointers.values.data(), pointers.lengths.data(),
+                                       statement.params.formats_.data(), 1) == 1;
       continue;
     }
     const auto [name, isNew] = preparedName(statement.sql);

@@ -59,10 +59,12 @@ class PgResult {
   pg_result* result_;
 };
 
-// A statement and its parameters, for sending several at once.
+// A statement and its parameters, for sending several at once. Statements with parameters are
+// prepared once per connection, unless their text is one of many (the number of rows varies).
 struct PgStatement {
   std::string sql;
   PgParams params;
+  bool prepare = true;
 };
 
 // One connection to PostgreSQL, used from one thread at a time. Failures throw CloudError:

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
+#include <set>
 
 #include "platform/cloud/server/log.h"
 #include "platform/cloud/server/pg.h"
@@ -43,9 +45,73 @@ Map RequestHandler::handle(PgConnection& db, const Map& request, const std::stri
   const std::int64_t id = wire::intField(request, "id");
   const std::string op = wire::textField(request, "op");
   std::string detail;
+  return answer(id, op, start, detail, [&] { return perform(db, op, request, address, detail); });
+}
+
+std::vector<RequestHandler::CommitAnswer> RequestHandler::handleCommits(
+    PgConnection& db, const std::vector<const Map*>& requests) {
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::optional<Map>> replies(requests.size());
+  std::vector<std::string> uids(requests.size());
+  std::vector<std::size_t> together;
+  std::vector<CommitRequest> batches;
+  std::set<std::string> batchIds;
+  std::vector<std::size_t> after;  // the same batch id as one before them: judged once it is made
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    try {
+      CommitRequest batch{
+          wire::textField(*requests[i], "token"), wire::textField(*requests[i], "batch"), {}};
+      for (const auto& write : wire::listField(*requests[i], "writes")) {
+        batch.writes.push_back(wire::writeFrom(write));
+      }
+      if (!batchIds.insert(batch.batchId).second) {
+        after.push_back(i);
+        continue;
+      }
+      together.push_back(i);
+      batches.push_back(std::move(batch));
+    } catch (const CloudError&) {
+      replies[i] = handle(db, *requests[i], {});  // malformed: refused as it would be alone
+    }
+  }
+  if (!batches.empty()) {
+    try {
+      auto outcomes = documents_.commitTogether(db, batches);
+      for (std::size_t k = 0; k < together.size(); ++k) {
+        const std::size_t i = together[k];
+        std::string detail = " writes=" + std::to_string(batches[k].writes.size());
+        replies[i] = answer(wire::intField(*requests[i], "id"), "commit", start, detail, [&] {
+          if (!outcomes[k].ok()) {
+            throw outcomes[k].error();
+          }
+          uids[i] = outcomes[k].value().uid;
+          return committed(outcomes[k].value(), detail);
+        });
+      }
+    } catch (const std::exception&) {
+      // The transaction as a whole failed (its connection was lost, say): each batch is tried
+      // alone and answered for itself.
+      for (const std::size_t i : together) {
+        replies[i] = handle(db, *requests[i], {});
+      }
+    }
+  }
+  for (const std::size_t i : after) {
+    replies[i] = handle(db, *requests[i], {});
+  }
+  std::vector<CommitAnswer> answers;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    answers.push_back(CommitAnswer{std::move(*replies[i]), std::move(uids[i])});
+  }
+  return answers;
+}
+
+Map RequestHandler::answer(std::int64_t id, const std::string& op,
+                           std::chrono::steady_clock::time_point start, std::string& detail,
+                           const std::function<Value()>& perform) {
   ++counters_.requests;
   try {
-    Map reply = replyOf(id, perform(db, op, request, address, detail));
+    Map reply = replyOf(id, perform());
     logLine(LogLevel::info, op + detail + " ok " + elapsedSince(start));
     return reply;
   } catch (const CloudError& error) {
@@ -63,6 +129,19 @@ Map RequestHandler::handle(PgConnection& db, const Map& request, const std::stri
     logLine(LogLevel::error, op + detail + " internal " + error.what());
     return errorReplyOf(id, CloudError("internal", "The service failed to do the request"));
   }
+}
+
+Value RequestHandler::committed(DocumentService::Committed& commit, std::string& detail) {
+  detail = " uid=" + commit.uid + detail;
+  ++counters_.commits;
+  if (!commit.notice.empty()) {
+    announce_(std::move(commit.notice));
+  }
+  if (commit.replayed) {
+    ++counters_.replayedBatches;
+    detail += " replayed";
+  }
+  return wire::toValue(commit.result);
 }
 
 Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map& request,
@@ -92,17 +171,8 @@ Value RequestHandler::perform(PgConnection& db, const std::string& op, const Map
       throw;
     }
     detail = " writes=" + std::to_string(writes.size());
-    auto committed = documents_.commit(db, token, wire::textField(request, "batch"), writes);
-    detail = " uid=" + committed.uid + detail;
-    ++counters_.commits;
-    if (!committed.notice.empty()) {
-      announce_(std::move(committed.notice));
-    }
-    if (committed.replayed) {
-      ++counters_.replayedBatches;
-      detail += " replayed";
-    }
-    return wire::toValue(committed.result);
+    auto commit = documents_.commit(db, token, wire::textField(request, "batch"), writes);
+    return committed(commit, detail);
   }
   const Caller caller = accounts_.authenticate(db, wire::textField(request, "token"));
   detail = " uid=" + caller.uid;

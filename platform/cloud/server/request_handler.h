@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/cloud/server/account_service.h"
 #include "platform/cloud/server/counters.h"
@@ -29,10 +31,25 @@ class RequestHandler {
 
   // The reply to `request` (a {v, id, error} map when it fails).
   channels::Map handle(PgConnection& db, const channels::Map& request, const std::string& address);
+  struct CommitAnswer {
+    channels::Map reply;
+    std::string uid;  // whose documents the commit made; empty when none was made
+  };
+  // The answers to several "commit" requests, in order, each of another client: made in one
+  // transaction as far as they can be (see DocumentService::commitTogether), each refused or
+  // answered as it would be alone.
+  std::vector<CommitAnswer> handleCommits(PgConnection& db,
+                                          const std::vector<const channels::Map*>& requests);
   // Whether `op` is one of the requests above.
   static bool handles(const std::string& op);
 
  private:
+  // The reply of `perform`'s result or failure, logged with `detail` as it is then.
+  channels::Map answer(std::int64_t id, const std::string& op,
+                       std::chrono::steady_clock::time_point start, std::string& detail,
+                       const std::function<channels::Value()>& perform);
+  // The result of a commit made; counts it and announces its changes.
+  channels::Value committed(DocumentService::Committed& commit, std::string& detail);
   channels::Value perform(PgConnection& db, const std::string& op, const channels::Map& request,
                           const std::string& address, std::string& detail);
 

@@ -59,15 +59,15 @@ class Service::Impl {
             counters_),
         listener_(options_.database, documents_,
                   [this](const std::string& uid, std::vector<LoggedChange> changes) {
-                    // One strand keeps the listener's order.
-                    net::post(delivery_, [this, uid, changes = std::move(changes)] {
-                      fanout_.deliver(uid, changes);
-                    });
+                    // On the listener's thread, in its order: the pushes are queued on their
+                    // connections from here without waiting for another thread.
+                    fanout_.deliver(uid, changes);
                   }),
         fanout_(listener_, counters_),
-        context_{pool_, accounts_, documents_, handler_, fanout_, counters_, stopping_, {}, {}},
+        commits_(pool_, handler_),
+        context_{pool_,   accounts_, documents_, handler_, commits_,
+                 fanout_, counters_, stopping_,  {},       {}},
         io_(static_cast<int>(options_.networkThreads)),
-        delivery_(net::make_strand(io_)),
         acceptor_(net::make_strand(io_)),
         signals_(io_, SIGTERM, SIGINT) {
     schema_.execScript(kSchema);
@@ -147,11 +147,11 @@ class Service::Impl {
   RequestHandler handler_;
   ChangeListener listener_;
   Fanout fanout_;
+  JoinedCommits commits_;
   std::atomic<bool> stopping_{false};
   ServiceContext context_;
   // After everything a connection uses: destroying it destroys the last connections.
   net::io_context io_;
-  net::strand<net::io_context::executor_type> delivery_;
   tcp::acceptor acceptor_;
   net::signal_set signals_;
   std::thread drainer_;

@@ -8,6 +8,7 @@
 #include "platform/cloud/server/db_pool.h"
 #include "platform/cloud/server/document_service.h"
 #include "platform/cloud/server/fanout.h"
+#include "platform/cloud/server/joined_commits.h"
 #include "platform/cloud/server/open_connections.h"
 #include "platform/cloud/server/request_handler.h"
 
@@ -19,6 +20,7 @@ struct ServiceContext {
   AccountService& accounts;
   DocumentService& documents;
   RequestHandler& handler;
+  JoinedCommits& commits;
   Fanout& fanout;
   Counters& counters;
   std::atomic<bool>& stopping;
