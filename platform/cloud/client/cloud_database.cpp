@@ -183,12 +183,12 @@ async::Stream<QuerySnapshot> Query::snapshots(SnapshotOptions options) const {
                 {"includeMetadataChanges", options.includeMetadataChanges},
                 {"serverTimestamps", wire::serverTimestampsName(options.serverTimestamps)}};
   return channels::EventChannel(messenger, wire::kSnapshotsChannel)
-      .receiveStream(std::move(arguments), detail::toCloudException)
-      .map([previous = std::make_shared<QuerySnapshot>()](const Value& event) {
-        QuerySnapshot snapshot = wire::snapshotFrom(event, previous.get());
-        *previous = snapshot;
-        return snapshot;
-      });
+      .receiveStream(std::move(arguments), detail::toCloudException,
+                     [previous = std::make_shared<QuerySnapshot>()](const Value& event) {
+                       QuerySnapshot snapshot = wire::snapshotFrom(event, previous.get());
+                       *previous = snapshot;
+                       return snapshot;
+                     });
 }
 
 CollectionReference::CollectionReference(std::string path) : Query(std::move(path)) {

@@ -57,6 +57,15 @@ class Sink final : public EventSink {
     }
     send(std::move(message), false);
   }
+  void success(const std::function<void(Encoder&)>& writeEvent) override {
+    Bytes message;
+    try {
+      message = encodeSuccess(writeEvent);
+    } catch (const CodecError& failure) {
+      message = encodeError(PlatformError(kMalformedMessage, failure.what()));
+    }
+    send(std::move(message), false);
+  }
   void error(PlatformError failure) override { send(encodeError(failure), false); }
   void endOfStream() override { send(encodeEnd(), true); }
 
@@ -190,6 +199,12 @@ EventChannel::EventChannel(Messenger& messenger, std::string name)
     : messenger_(&messenger), name_(std::move(name)) {}
 
 async::Stream<Value> EventChannel::receiveStream(Value arguments, ErrorMapper mapError) const {
+  return receiveStream(std::move(arguments), std::move(mapError),
+                       [](const Value& event) { return event; });
+}
+
+std::pair<async::Stream<Value>, std::shared_ptr<void>> EventChannel::openStream(
+    Value arguments, ErrorMapper mapError) const {
   auto listening = std::make_shared<Listening>(Listening{messenger_, name_, nextListenId(),
                                                          std::move(arguments), std::move(mapError),
                                                          async::StreamController<Value>(), false});
@@ -250,9 +265,8 @@ async::Stream<Value> EventChannel::receiveStream(Value arguments, ErrorMapper ma
         .invokeMethod("cancel", List{self->id})
         .onComplete([](const async::Future<Value>&) {});  // the listener is gone either way
   });
-  // The mapping function owns the listening state: the stream handed out, not the controller's
-  // own callbacks, keeps it alive.
-  return listening->events.stream().map([listening](const Value& event) { return event; });
+  auto events = listening->events.stream();
+  return {std::move(events), std::move(listening)};
 }
 
 void EventChannel::setListenHandler(ListenHandler handler) {

@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/async/stream.h"
+#include "platform/engine/channels/codec.h"
 #include "platform/engine/channels/messenger.h"
 #include "platform/engine/channels/method_channel.h"
 
@@ -16,6 +18,9 @@ class EventSink {
  public:
   virtual ~EventSink() = default;
   virtual void success(Value event) = 0;
+  // A data event that `writeEvent` writes as one value, for an event held in structures of the
+  // sender's own.
+  virtual void success(const std::function<void(Encoder&)>& writeEvent) = 0;
   virtual void error(PlatformError error) = 0;
   virtual void endOfStream() = 0;
 };
@@ -38,6 +43,15 @@ class EventChannel {
   // events arrive as PlatformError (or what `mapError` makes of it) and the stream goes on; a
   // failed listen gives its error and ends the stream.
   async::Stream<Value> receiveStream(Value arguments = {}, ErrorMapper mapError = {}) const;
+  // The same, each event handed to `convert` as it arrives, without a copy of it in between.
+  template <typename Convert>
+  auto receiveStream(Value arguments, ErrorMapper mapError, Convert convert) const {
+    auto [events, listening] = openStream(std::move(arguments), std::move(mapError));
+    // The mapping function owns the listening state: the stream handed out, not the events'
+    // own callbacks, keeps it alive.
+    return events.map([listening = std::move(listening), convert = std::move(convert)](
+                          const Value& event) { return convert(event); });
+  }
 
   // Serves the channel; an empty handler stops serving it and ends and cancels every active
   // listen.
@@ -45,6 +59,9 @@ class EventChannel {
 
  private:
   class Server;
+  // The events of one listen and what keeps the listen going.
+  std::pair<async::Stream<Value>, std::shared_ptr<void>> openStream(Value arguments,
+                                                                    ErrorMapper mapError) const;
   Messenger* messenger_;
   std::string name_;
   std::shared_ptr<Server> server_;
