@@ -126,6 +126,7 @@ LocalStore::LocalStore(const std::filesystem::path& file,
 }
 
 LocalStore::~LocalStore() = default;
+LocalStore::LocalStore(LocalStore&&) noexcept = default;
 
 backend::SqliteStatement& LocalStore::statement(std::unique_ptr<backend::SqliteStatement>& slot,
                                                 const char* sql) {
