@@ -139,7 +139,7 @@ async::Future<void> DocumentReference::delete_() const {
 }
 
 QueryDocumentSnapshot::QueryDocumentSnapshot(DocumentReference reference, Map data)
-    : reference_(std::move(reference)), data_(std::make_shared<const Map>(std::move(data))) {}
+    : content_(std::make_shared<const Content>(Content{std::move(reference), std::move(data)})) {}
 
 Query Query::orderBy(std::string field, bool descending) const {
   requireFieldName(field);
