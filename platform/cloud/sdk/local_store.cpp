@@ -4,6 +4,7 @@
 
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
+#include "platform/cloud/backend/parallel_for.h"
 #include "platform/cloud/backend/paths.h"
 #include "platform/cloud/backend/sqlite_db.h"
 
@@ -308,25 +309,45 @@ std::optional<RemoteDocument> LocalStore::readRemote(const std::string& path) {
 }
 
 std::vector<RemoteDocument> LocalStore::readCollection(const std::string& collectionPath) {
-  std::vector<RemoteDocument> documents;
+  // Decoding is most of the cost of a large collection: the rows are read first, then decoded
+  // on a few threads.
+  struct Row {
+    RemoteDocument document;
+    std::vector<std::uint8_t> bytes;
+    bool readable = true;
+  };
+  std::vector<Row> rows;
   auto& select =
       statement(readCollection_,
                 "SELECT path, data, seconds, nanos FROM remote_documents WHERE collection = ?1");
   select.bind(1, collectionPath);
   while (select.step()) {
-    RemoteDocument document{
-        select.text(0),
-        {},
-        channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}};
-    try {
-      document.data = backend::decodeDocument(select.blob(1));
-    } catch (const CloudError&) {
-      noteDamage(document.path, select.blob(1));
-      continue;
-    }
-    documents.push_back(std::move(document));
+    const auto bytes = select.blob(1);
+    rows.push_back(Row{
+        RemoteDocument{
+            select.text(0),
+            {},
+            channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}},
+        std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
   }
   select.reset();
+  backend::parallelFor(rows.size(), [&rows](std::size_t index) {
+    Row& row = rows[index];
+    try {
+      row.document.data = backend::decodeDocument(row.bytes);
+    } catch (const CloudError&) {
+      row.readable = false;
+    }
+  });
+  std::vector<RemoteDocument> documents;
+  documents.reserve(rows.size());
+  for (auto& row : rows) {
+    if (row.readable) {
+      documents.push_back(std::move(row.document));
+    } else {
+      noteDamage(row.document.path, row.bytes);
+    }
+  }
   return documents;
 }
 
