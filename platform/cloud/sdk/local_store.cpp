@@ -37,6 +37,14 @@ void putLength(std::vector<std::uint8_t>& out, std::uint64_t n) {
   out.push_back(static_cast<std::uint8_t>(n));
 }
 
+// The documents of a collection lie together in the order of the table's key, between the
+// collection's path followed by '/' and by the next character, '0'. The statements that read a
+// collection scan that range of the table (the "+" keeps the collection index out of it), instead
+// of looking every document up from the index.
+void bindCollection(backend::SqliteStatement& statement, const std::string& collectionPath) {
+  statement.bind(1, collectionPath).bind(2, collectionPath + "/").bind(3, collectionPath + "0");
+}
+
 std::vector<std::uint8_t> encodeWrites(const std::vector<backend::Write>& writes) {
   std::vector<std::uint8_t> out;
   putLength(out, writes.size());
@@ -317,10 +325,10 @@ std::vector<RemoteDocument> LocalStore::readCollection(const std::string& collec
     bool readable = true;
   };
   std::vector<Row> rows;
-  auto& select =
-      statement(readCollection_,
-                "SELECT path, data, seconds, nanos FROM remote_documents WHERE collection = ?1");
-  select.bind(1, collectionPath);
+  auto& select = statement(readCollection_,
+                           "SELECT path, data, seconds, nanos FROM remote_documents WHERE "
+                           "+collection = ?1 AND path > ?2 AND path < ?3");
+  bindCollection(select, collectionPath);
   while (select.step()) {
     const auto bytes = select.blob(1);
     rows.push_back(Row{
@@ -354,9 +362,10 @@ std::vector<RemoteDocument> LocalStore::readCollection(const std::string& collec
 std::map<std::string, channels::Timestamp> LocalStore::versionsIn(
     const std::string& collectionPath) {
   std::map<std::string, channels::Timestamp> versions;
-  auto& select = statement(
-      readVersions_, "SELECT path, seconds, nanos FROM remote_documents WHERE collection = ?1");
-  select.bind(1, collectionPath);
+  auto& select = statement(readVersions_,
+                           "SELECT path, seconds, nanos FROM remote_documents WHERE "
+                           "+collection = ?1 AND path > ?2 AND path < ?3");
+  bindCollection(select, collectionPath);
   while (select.step()) {
     auto path = select.text(0);
     if (unreadable_.count(path) == 0) {
