@@ -37,6 +37,10 @@ void putLength(std::vector<std::uint8_t>& out, std::uint64_t n) {
   out.push_back(static_cast<std::uint8_t>(n));
 }
 
+// Room for the pages of tens of thousands of cached documents, so that the opening's check
+// leaves them in memory for the first queries; taken only as the file needs it.
+constexpr std::int64_t kPageCacheKiB = 32 * 1024;
+
 // The documents of a collection lie together in the order of the table's key, between the
 // collection's path followed by '/' and by the next character, '0'. The statements that read a
 // collection scan that range of the table (the "+" keeps the collection index out of it), instead
@@ -125,7 +129,7 @@ LocalStore::LocalStore(const std::filesystem::path& file,
     std::filesystem::create_directories(file.parent_path());
   }
   db_ = backend::openOrRecreate(file, std::string(kSchema) + backend::DamagedDocuments::kSchema,
-                                backend::Durability::normal);
+                                backend::Durability::normal, kPageCacheKiB);
   damaged_ = std::make_unique<backend::DamagedDocuments>(*db_);
   auto totals = db_->prepare(
       "SELECT COALESCE(SUM(size), 0), COALESCE(MAX(last_used), 0) FROM remote_documents");
