@@ -86,8 +86,8 @@ WriteStages failedStages(std::exception_ptr failure) {
 async::Future<QuerySnapshot> getQuery(Value query, Source source) {
   auto call =
       callDatabase("get", Map{{"query", std::move(query)}, {"source", wire::sourceName(source)}});
-  const Value reply = co_await std::move(call);
-  co_return wire::snapshotFrom(reply);
+  Value reply = co_await std::move(call);
+  co_return wire::snapshotFrom(std::move(reply));
 }
 
 async::Future<DocumentReference> addDocument(DocumentReference ref, Map data) {
@@ -184,8 +184,9 @@ async::Stream<QuerySnapshot> Query::snapshots(SnapshotOptions options) const {
                 {"serverTimestamps", wire::serverTimestampsName(options.serverTimestamps)}};
   return channels::EventChannel(messenger, wire::kSnapshotsChannel)
       .receiveStream(std::move(arguments), detail::toCloudException,
-                     [previous = std::make_shared<QuerySnapshot>()](const Value& event) {
-                       QuerySnapshot snapshot = wire::snapshotFrom(event, previous.get());
+                     [previous = std::make_shared<QuerySnapshot>()](Value&& event) {
+                       QuerySnapshot snapshot =
+                           wire::snapshotFrom(std::move(event), previous.get());
                        *previous = snapshot;
                        return snapshot;
                      });
