@@ -41,7 +41,7 @@ class ListenerBase {
 template <typename T>
 class Listener final : public ListenerBase {
  public:
-  Listener(std::function<void(T)> onData, ErrorCallback onError, DoneCallback onDone)
+  Listener(std::function<void(const T&)> onData, ErrorCallback onError, DoneCallback onDone)
       : callbacks_(std::make_shared<Callbacks>(
             Callbacks{std::move(onData), std::move(onError), std::move(onDone)})) {}
 
@@ -78,7 +78,7 @@ class Listener final : public ListenerBase {
 
  private:
   struct Callbacks {
-    std::function<void(T)> onData;
+    std::function<void(const T&)> onData;
     ErrorCallback onError;
     DoneCallback onDone;
   };
@@ -100,7 +100,7 @@ class StreamCore : public std::enable_shared_from_this<StreamCore<T>> {
   bool closed() const noexcept { return closed_; }
   bool hasListener() const noexcept { return !listeners_.empty(); }
 
-  std::shared_ptr<Listener<T>> listen(std::function<void(T)> onData, ErrorCallback onError,
+  std::shared_ptr<Listener<T>> listen(std::function<void(const T&)> onData, ErrorCallback onError,
                                       DoneCallback onDone) {
     if (!broadcast_ && everListened_) {
       throw StateError("Stream has already been listened to.");
@@ -143,9 +143,12 @@ class StreamCore : public std::enable_shared_from_this<StreamCore<T>> {
       }
       return;
     }
-    for (auto& listener : listeners_) {
-      dispatchTo(listener, event);
+    // The last listener takes the event itself: an event can hold thousands of documents.
+    const std::size_t last = listeners_.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) {
+      dispatchTo(listeners_[i], event);
     }
+    dispatchTo(listeners_[last], std::move(event));
     if (closed_) {
       listeners_.clear();
     }
@@ -229,7 +232,8 @@ class Stream {
 
   bool isBroadcast() const noexcept { return core_->broadcast(); }
 
-  StreamSubscription listen(std::function<void(T)> onData, ErrorCallback onError = nullptr,
+  // The listener is handed each event by reference: it copies what it keeps.
+  StreamSubscription listen(std::function<void(const T&)> onData, ErrorCallback onError = nullptr,
                             DoneCallback onDone = nullptr) const {
     return StreamSubscription(
         core_->listen(std::move(onData), std::move(onError), std::move(onDone)));

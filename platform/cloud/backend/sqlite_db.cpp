@@ -167,8 +167,12 @@ void SqliteDatabase::Transaction::commit() {
 namespace {
 
 std::unique_ptr<SqliteDatabase> openWithSchema(const std::filesystem::path& file,
-                                               std::string_view schema, Durability durability) {
+                                               std::string_view schema, Durability durability,
+                                               std::int64_t pageCacheKiB) {
   auto db = std::make_unique<SqliteDatabase>(file);
+  if (pageCacheKiB != 0) {
+    db->exec("PRAGMA cache_size=" + std::to_string(-pageCacheKiB));
+  }
   if (!file.empty()) {
     db->checkIntegrity();
     db->exec("PRAGMA journal_mode=WAL");
@@ -272,16 +276,17 @@ void moveAside(const std::filesystem::path& file) {
 }  // namespace
 
 std::unique_ptr<SqliteDatabase> openOrRecreate(const std::filesystem::path& file,
-                                               std::string_view schema, Durability durability) {
+                                               std::string_view schema, Durability durability,
+                                               std::int64_t pageCacheKiB) {
   try {
-    return openWithSchema(file, schema, durability);
+    return openWithSchema(file, schema, durability, pageCacheKiB);
   } catch (const CloudError& error) {
     if (error.code() != "data-loss") {
       throw;
     }
   }
   moveAside(file);
-  return openWithSchema(file, schema, durability);
+  return openWithSchema(file, schema, durability, pageCacheKiB);
 }
 
 }  // namespace jw::cloud::backend

@@ -86,8 +86,11 @@ enum class Durability { full, normal };
 // Opens `file` in WAL mode with `schema` applied. A file SQLite finds corrupt is moved aside,
 // with its -wal and -shm companions, to "<file>.<UTC time>-<counter>.corrupt" (a name no
 // earlier copy holds; only the newest three copies are kept), and a fresh one created.
+// `pageCacheKiB`, when not 0, bounds the connection's page cache instead of SQLite's default
+// (2 MiB); it is in place before the file is checked, so the check's reading fills it.
 std::unique_ptr<SqliteDatabase> openOrRecreate(const std::filesystem::path& file,
-                                               std::string_view schema, Durability durability);
+                                               std::string_view schema, Durability durability,
+                                               std::int64_t pageCacheKiB = 0);
 
 [[noreturn]] void throwSqliteError(sqlite3* db, int code);
 

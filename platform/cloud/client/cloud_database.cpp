@@ -86,8 +86,8 @@ WriteStages failedStages(std::exception_ptr failure) {
 async::Future<QuerySnapshot> getQuery(Value query, Source source) {
   auto call =
       callDatabase("get", Map{{"query", std::move(query)}, {"source", wire::sourceName(source)}});
-  const Value reply = co_await std::move(call);
-  co_return wire::snapshotFrom(reply);
+  Value reply = co_await std::move(call);
+  co_return wire::snapshotFrom(std::move(reply));
 }
 
 async::Future<DocumentReference> addDocument(DocumentReference ref, Map data) {
@@ -139,7 +139,7 @@ async::Future<void> DocumentReference::delete_() const {
 }
 
 QueryDocumentSnapshot::QueryDocumentSnapshot(DocumentReference reference, Map data)
-    : reference_(std::move(reference)), data_(std::make_shared<const Map>(std::move(data))) {}
+    : content_(std::make_shared<const Content>(Content{std::move(reference), std::move(data)})) {}
 
 Query Query::orderBy(std::string field, bool descending) const {
   requireFieldName(field);
@@ -183,12 +183,13 @@ async::Stream<QuerySnapshot> Query::snapshots(SnapshotOptions options) const {
                 {"includeMetadataChanges", options.includeMetadataChanges},
                 {"serverTimestamps", wire::serverTimestampsName(options.serverTimestamps)}};
   return channels::EventChannel(messenger, wire::kSnapshotsChannel)
-      .receiveStream(std::move(arguments), detail::toCloudException)
-      .map([previous = std::make_shared<QuerySnapshot>()](const Value& event) {
-        QuerySnapshot snapshot = wire::snapshotFrom(event, previous.get());
-        *previous = snapshot;
-        return snapshot;
-      });
+      .receiveStream(std::move(arguments), detail::toCloudException,
+                     [previous = std::make_shared<QuerySnapshot>()](Value&& event) {
+                       QuerySnapshot snapshot =
+                           wire::snapshotFrom(std::move(event), previous.get());
+                       *previous = snapshot;
+                       return snapshot;
+                     });
 }
 
 CollectionReference::CollectionReference(std::string path) : Query(std::move(path)) {

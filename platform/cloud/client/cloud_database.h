@@ -78,15 +78,18 @@ class QueryDocumentSnapshot {
  public:
   QueryDocumentSnapshot(DocumentReference reference, Map data);
 
-  const std::string& id() const { return reference_.id(); }
-  DocumentReference reference() const { return reference_; }
+  const std::string& id() const { return content_->reference.id(); }
+  DocumentReference reference() const { return content_->reference; }
   // Server times the server has not confirmed yet read as the snapshot options say (null by
   // default).
-  const Map& data() const { return *data_; }
+  const Map& data() const { return content_->data; }
 
  private:
-  DocumentReference reference_;
-  std::shared_ptr<const Map> data_;  // copies share it
+  struct Content {
+    DocumentReference reference;
+    Map data;
+  };
+  std::shared_ptr<const Content> content_;  // copies share it
 };
 
 struct QuerySnapshot {

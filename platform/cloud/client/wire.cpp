@@ -32,14 +32,18 @@ std::optional<User> userFrom(const Value& value) {
               field(map, "email", Value::Kind::text, "user").asString()};
 }
 
-QuerySnapshot snapshotFrom(const Value& value, const QuerySnapshot* previous) {
+QuerySnapshot snapshotFrom(Value value, const QuerySnapshot* previous) {
   if (!value.isMap()) {
     unexpected("snapshot");
   }
   QuerySnapshot snapshot;
-  const auto& docs = field(value.asMap(), "docs", Value::Kind::list, "snapshot").asList();
-  snapshot.docs.reserve(docs.size());
-  for (const Value& doc : docs) {
+  Value* docs = value.asMap().find("docs");
+  if (docs == nullptr || !docs->isList()) {
+    unexpected("snapshot");
+  }
+  snapshot.docs.reserve(docs->asList().size());
+  // The documents' data is taken out of the value, not copied: the value is this call's own.
+  for (Value& doc : docs->asList()) {
     if (doc.isInt()) {
       const std::int64_t index = doc.asInt();
       if (previous == nullptr || index < 0 ||
@@ -52,10 +56,13 @@ QuerySnapshot snapshotFrom(const Value& value, const QuerySnapshot* previous) {
     if (!doc.isMap()) {
       unexpected("snapshot");
     }
-    const Map& entry = doc.asMap();
-    snapshot.docs.emplace_back(
-        DocumentReference(field(entry, "path", Value::Kind::text, "snapshot").asString()),
-        field(entry, "data", Value::Kind::map, "snapshot").asMap());
+    Map& entry = doc.asMap();
+    const std::string& path = field(entry, "path", Value::Kind::text, "snapshot").asString();
+    Value* data = entry.find("data");
+    if (data == nullptr || !data->isMap()) {
+      unexpected("snapshot");
+    }
+    snapshot.docs.emplace_back(DocumentReference(path), std::move(data->asMap()));
   }
   return snapshot;
 }

@@ -28,7 +28,7 @@ std::optional<User> userFrom(const Value& value);
 // {docs: [...]}, each document as {path, data}, or as its index in `previous` (the snapshot read
 // before on the same stream) when it did not change; such a document shares its data with the
 // one in `previous`.
-QuerySnapshot snapshotFrom(const Value& value, const QuerySnapshot* previous = nullptr);
+QuerySnapshot snapshotFrom(Value value, const QuerySnapshot* previous = nullptr);
 
 const char* sourceName(Source source);
 const char* serverTimestampsName(ServerTimestampBehavior behavior);

@@ -94,7 +94,9 @@ std::function<void()> listen(sdk::Database& database, const Value& arguments,
       database.listen(wire::queryFrom(wire::mapField(map, "query")), options)
           .listen(
               [sink, sent](const sdk::QuerySnapshot& snapshot) {
-                sink->success(wire::snapshotValue(snapshot, sent->has_value() ? &**sent : nullptr));
+                sink->success([&](channels::Encoder& encoder) {
+                  wire::writeSnapshot(encoder, snapshot, sent->has_value() ? &**sent : nullptr);
+                });
                 *sent = snapshot;
               },
               [sink](std::exception_ptr failure) { sink->error(wire::replyError(failure)); },

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace jw::cloud::plugins::wire {
 
@@ -119,49 +120,89 @@ Value userValue(const std::optional<sdk::User>& user) {
   return Map{{"uid", user->uid}, {"email", user->email}};
 }
 
-Value snapshotValue(const sdk::QuerySnapshot& snapshot, const sdk::QuerySnapshot* previous) {
+namespace {
+
+Map documentValue(const sdk::DocumentSnapshot& doc) {
+  Map entry;
+  entry.append("path", doc.path());
+  entry.append("data", doc.data());
+  return entry;
+}
+
+// Per document of `snapshot`, its index in `previous` when it was sent there with the same data.
+std::vector<std::optional<std::int64_t>> sentBefore(const sdk::QuerySnapshot& snapshot,
+                                                    const sdk::QuerySnapshot& previous) {
   // The SDK shares the content of a document that did not change between its snapshots, so
   // the address of its data finds it while the previous snapshot is held.
   std::unordered_map<const Map*, std::int64_t> sent;
-  if (previous != nullptr) {
-    sent.reserve(previous->docs.size());
-    for (std::size_t i = 0; i < previous->docs.size(); ++i) {
-      sent.emplace(&previous->docs[i].data(), static_cast<std::int64_t>(i));
-    }
+  sent.reserve(previous.docs.size());
+  for (std::size_t i = 0; i < previous.docs.size(); ++i) {
+    sent.emplace(&previous.docs[i].data(), static_cast<std::int64_t>(i));
   }
   // A document whose content is new may still hold the same data (a write acknowledged): found
   // by its path, only for such documents.
   std::unordered_map<std::string_view, std::int64_t> sentAt;
-  const auto sameAsSent = [&](const sdk::DocumentSnapshot& doc) -> std::optional<std::int64_t> {
-    if (previous == nullptr) {
-      return std::nullopt;
-    }
+  std::vector<std::optional<std::int64_t>> indexes;
+  indexes.reserve(snapshot.docs.size());
+  for (const auto& doc : snapshot.docs) {
     if (const auto found = sent.find(&doc.data()); found != sent.end()) {
-      return found->second;
+      indexes.emplace_back(found->second);
+      continue;
     }
     if (sentAt.empty()) {
-      sentAt.reserve(previous->docs.size());
-      for (std::size_t i = 0; i < previous->docs.size(); ++i) {
-        sentAt.emplace(previous->docs[i].path(), static_cast<std::int64_t>(i));
+      sentAt.reserve(previous.docs.size());
+      for (std::size_t i = 0; i < previous.docs.size(); ++i) {
+        sentAt.emplace(previous.docs[i].path(), static_cast<std::int64_t>(i));
       }
     }
     const auto found = sentAt.find(doc.path());
     if (found != sentAt.end() &&
-        previous->docs[static_cast<std::size_t>(found->second)].data() == doc.data()) {
-      return found->second;
+        previous.docs[static_cast<std::size_t>(found->second)].data() == doc.data()) {
+      indexes.emplace_back(found->second);
+    } else {
+      indexes.emplace_back(std::nullopt);
     }
-    return std::nullopt;
-  };
+  }
+  return indexes;
+}
+
+}  // namespace
+
+Value snapshotValue(const sdk::QuerySnapshot& snapshot) {
   channels::List docs;
   docs.reserve(snapshot.docs.size());
   for (const auto& doc : snapshot.docs) {
-    if (const auto index = sameAsSent(doc)) {
-      docs.emplace_back(*index);
-    } else {
-      docs.push_back(Map{{"path", doc.path()}, {"data", doc.data()}});
-    }
+    docs.emplace_back(documentValue(doc));
   }
   return Map{{"docs", std::move(docs)}};
+}
+
+void writeSnapshot(channels::Encoder& encoder, const sdk::QuerySnapshot& snapshot,
+                   const sdk::QuerySnapshot* previous) {
+  const auto indexes = previous != nullptr
+                           ? sentBefore(snapshot, *previous)
+                           : std::vector<std::optional<std::int64_t>>(snapshot.docs.size());
+  static const std::string kDocs = "docs";
+  static const std::string kPath = "path";
+  static const std::string kData = "data";
+  encoder.beginMap(1);
+  encoder.key(kDocs);
+  encoder.beginList(snapshot.docs.size());
+  for (std::size_t i = 0; i < snapshot.docs.size(); ++i) {
+    if (indexes[i]) {
+      encoder.value(Value(*indexes[i]));
+      continue;
+    }
+    const auto& doc = snapshot.docs[i];
+    encoder.beginMap(2);
+    encoder.key(kPath);
+    encoder.value(Value(doc.path()));
+    encoder.key(kData);
+    encoder.value(doc.data());
+    encoder.end();
+  }
+  encoder.end();
+  encoder.end();
 }
 
 channels::PlatformError replyError(const std::exception_ptr& failure) {

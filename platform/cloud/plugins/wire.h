@@ -5,6 +5,7 @@
 
 #include "platform/async/future.h"
 #include "platform/cloud/sdk/sdk.h"
+#include "platform/engine/channels/codec.h"
 #include "platform/engine/channels/platform_error.h"
 #include "platform/engine/channels/value.h"
 
@@ -43,11 +44,13 @@ sdk::Source sourceFrom(const std::string& name);
 sdk::ServerTimestampBehavior serverTimestampsFrom(const std::string& name);
 
 Value userValue(const std::optional<sdk::User>& user);
-// {docs: [...]}, each document as {path, data}. Given the snapshot sent before on the same
-// stream, a document it held with the same data is sent as its index there instead: a snapshot in
-// which one of many documents changed then costs little to send and to read.
-Value snapshotValue(const sdk::QuerySnapshot& snapshot,
-                    const sdk::QuerySnapshot* previous = nullptr);
+// {docs: [...]}, each document as {path, data}.
+Value snapshotValue(const sdk::QuerySnapshot& snapshot);
+// The same value written straight from the snapshot's documents. Given the snapshot sent before
+// on the same stream, a document it held with the same data is sent as its index there instead:
+// a snapshot in which one of many documents changed then costs little to send and to read.
+void writeSnapshot(channels::Encoder& encoder, const sdk::QuerySnapshot& snapshot,
+                   const sdk::QuerySnapshot* previous);
 
 // The error reply for a failure of the SDK: a CloudError keeps its code and message, a call at
 // the wrong moment (StateError) is "failed-precondition", anything else "internal".

@@ -4,6 +4,7 @@
 
 #include "platform/cloud/backend/cloud_error.h"
 #include "platform/cloud/backend/document_codec.h"
+#include "platform/cloud/backend/parallel_for.h"
 #include "platform/cloud/backend/paths.h"
 #include "platform/cloud/backend/sqlite_db.h"
 
@@ -34,6 +35,18 @@ void putLength(std::vector<std::uint8_t>& out, std::uint64_t n) {
     n >>= 7;
   }
   out.push_back(static_cast<std::uint8_t>(n));
+}
+
+// Room for the pages of tens of thousands of cached documents, so that the opening's check
+// leaves them in memory for the first queries; taken only as the file needs it.
+constexpr std::int64_t kPageCacheKiB = 32 * 1024;
+
+// The documents of a collection lie together in the order of the table's key, between the
+// collection's path followed by '/' and by the next character, '0'. The statements that read a
+// collection scan that range of the table (the "+" keeps the collection index out of it), instead
+// of looking every document up from the index.
+void bindCollection(backend::SqliteStatement& statement, const std::string& collectionPath) {
+  statement.bind(1, collectionPath).bind(2, collectionPath + "/").bind(3, collectionPath + "0");
 }
 
 std::vector<std::uint8_t> encodeWrites(const std::vector<backend::Write>& writes) {
@@ -116,7 +129,7 @@ LocalStore::LocalStore(const std::filesystem::path& file,
     std::filesystem::create_directories(file.parent_path());
   }
   db_ = backend::openOrRecreate(file, std::string(kSchema) + backend::DamagedDocuments::kSchema,
-                                backend::Durability::normal);
+                                backend::Durability::normal, kPageCacheKiB);
   damaged_ = std::make_unique<backend::DamagedDocuments>(*db_);
   auto totals = db_->prepare(
       "SELECT COALESCE(SUM(size), 0), COALESCE(MAX(last_used), 0) FROM remote_documents");
@@ -126,6 +139,7 @@ LocalStore::LocalStore(const std::filesystem::path& file,
 }
 
 LocalStore::~LocalStore() = default;
+LocalStore::LocalStore(LocalStore&&) noexcept = default;
 
 backend::SqliteStatement& LocalStore::statement(std::unique_ptr<backend::SqliteStatement>& slot,
                                                 const char* sql) {
@@ -307,34 +321,55 @@ std::optional<RemoteDocument> LocalStore::readRemote(const std::string& path) {
 }
 
 std::vector<RemoteDocument> LocalStore::readCollection(const std::string& collectionPath) {
-  std::vector<RemoteDocument> documents;
-  auto& select =
-      statement(readCollection_,
-                "SELECT path, data, seconds, nanos FROM remote_documents WHERE collection = ?1");
-  select.bind(1, collectionPath);
+  // Decoding is most of the cost of a large collection: the rows are read first, then decoded
+  // on a few threads.
+  struct Row {
+    RemoteDocument document;
+    std::vector<std::uint8_t> bytes;
+    bool readable = true;
+  };
+  std::vector<Row> rows;
+  auto& select = statement(readCollection_,
+                           "SELECT path, data, seconds, nanos FROM remote_documents WHERE "
+                           "+collection = ?1 AND path > ?2 AND path < ?3");
+  bindCollection(select, collectionPath);
   while (select.step()) {
-    RemoteDocument document{
-        select.text(0),
-        {},
-        channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}};
-    try {
-      document.data = backend::decodeDocument(select.blob(1));
-    } catch (const CloudError&) {
-      noteDamage(document.path, select.blob(1));
-      continue;
-    }
-    documents.push_back(std::move(document));
+    const auto bytes = select.blob(1);
+    rows.push_back(Row{
+        RemoteDocument{
+            select.text(0),
+            {},
+            channels::Timestamp{select.integer(2), static_cast<std::int32_t>(select.integer(3))}},
+        std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
   }
   select.reset();
+  backend::parallelFor(rows.size(), [&rows](std::size_t index) {
+    Row& row = rows[index];
+    try {
+      row.document.data = backend::decodeDocument(row.bytes);
+    } catch (const CloudError&) {
+      row.readable = false;
+    }
+  });
+  std::vector<RemoteDocument> documents;
+  documents.reserve(rows.size());
+  for (auto& row : rows) {
+    if (row.readable) {
+      documents.push_back(std::move(row.document));
+    } else {
+      noteDamage(row.document.path, row.bytes);
+    }
+  }
   return documents;
 }
 
 std::map<std::string, channels::Timestamp> LocalStore::versionsIn(
     const std::string& collectionPath) {
   std::map<std::string, channels::Timestamp> versions;
-  auto& select = statement(
-      readVersions_, "SELECT path, seconds, nanos FROM remote_documents WHERE collection = ?1");
-  select.bind(1, collectionPath);
+  auto& select = statement(readVersions_,
+                           "SELECT path, seconds, nanos FROM remote_documents WHERE "
+                           "+collection = ?1 AND path > ?2 AND path < ?3");
+  bindCollection(select, collectionPath);
   while (select.step()) {
     auto path = select.text(0);
     if (unreadable_.count(path) == 0) {

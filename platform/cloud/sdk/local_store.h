@@ -47,6 +47,7 @@ class LocalStore {
   LocalStore(const std::filesystem::path& file,
              std::function<void(const backend::CloudError&)> reportDamage);
   ~LocalStore();
+  LocalStore(LocalStore&&) noexcept;
 
   // Stores the batch durably and gives it its id (ids grow with every batch).
   std::int64_t addBatch(const std::string& uid, channels::Timestamp localTime,

@@ -74,6 +74,7 @@ async::Future<User> startSession(const std::shared_ptr<SdkCore>& core, bool crea
       done.complete(*core->user);
     });
   };
+  core->prepareStore();
   if (create) {
     core->backend->createUser(std::move(email), std::move(password), std::move(reply));
   } else {

@@ -1,5 +1,7 @@
 #include "platform/cloud/sdk/sdk_core.h"
 
+#include <utility>
+
 #include "platform/cloud/backend/paths.h"
 
 namespace jw::cloud::sdk {
@@ -28,6 +30,7 @@ void SdkCore::shutdown() {
   }
   worker_.stop();
   engine_.reset();
+  prepared_.reset();
 }
 
 void SdkCore::Gate::toLoop(std::function<void()> task) {
@@ -50,16 +53,12 @@ void SdkCore::Gate::toWorker(std::function<void(SyncEngine*)> task) {
   core_->worker_.post([core = core_, task = std::move(task)] { task(core->engine_.get()); });
 }
 
-void SdkCore::ensureStarted() {
-  if (started) {
-    return;
-  }
-  started = true;
-  const std::int64_t limit =
-      settings.cacheSizeBytes == kCacheSizeUnlimited ? kMaxCacheSizeBytes : settings.cacheSizeBytes;
-  const auto file =
-      settings.persistenceEnabled ? cacheFolder / "cache.sqlite3" : std::filesystem::path();
-  SyncEngine::Links links{
+std::filesystem::path SdkCore::storeFile() const {
+  return settings.persistenceEnabled ? cacheFolder / "cache.sqlite3" : std::filesystem::path();
+}
+
+SyncEngine::Links SdkCore::links() const {
+  return SyncEngine::Links{
       [gate = gate_](std::function<void()> task) { gate->toLoop(std::move(task)); },
       [gate = gate_](std::function<void(SyncEngine&)> task) {
         gate->toWorker([task = std::move(task)](SyncEngine* engine) {
@@ -68,10 +67,42 @@ void SdkCore::ensureStarted() {
           }
         });
       }};
-  worker_.post([this, file, limit, links = std::move(links), uid = user ? user->uid : std::string(),
-                token = token] {
+}
+
+void SdkCore::prepareStore() {
+  const auto file = storeFile();
+  if (started || file.empty()) {
+    return;
+  }
+  worker_.post([this, file, links = links()] {
+    std::error_code error;
+    if (prepared_ || engine_ || !std::filesystem::exists(file, error)) {
+      return;  // a store to be created is made at its first use, not for a sign-in
+    }
     try {
-      engine_ = std::make_unique<SyncEngine>(backend, file, limit, links);
+      prepared_.emplace(PreparedStore{file, SyncEngine::openStore(file, links)});
+    } catch (const std::exception&) {
+      // Met again, and reported, at the first use.
+    }
+  });
+}
+
+void SdkCore::ensureStarted() {
+  if (started) {
+    return;
+  }
+  started = true;
+  const std::int64_t limit =
+      settings.cacheSizeBytes == kCacheSizeUnlimited ? kMaxCacheSizeBytes : settings.cacheSizeBytes;
+  worker_.post([this, file = storeFile(), limit, links = links(),
+                uid = user ? user->uid : std::string(), token = token] {
+    auto prepared = std::exchange(prepared_, std::nullopt);
+    try {
+      if (prepared && prepared->file == file) {
+        engine_ = std::make_unique<SyncEngine>(backend, std::move(prepared->store), limit, links);
+      } else {
+        engine_ = std::make_unique<SyncEngine>(backend, file, limit, links);
+      }
       engine_->setSession(uid, token);
     } catch (const backend::CloudError& error) {
       openError = error;

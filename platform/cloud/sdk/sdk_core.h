@@ -48,6 +48,10 @@ class SdkCore : public std::enable_shared_from_this<SdkCore> {
   std::shared_ptr<Gate> gate() const { return gate_; }
   // Opens the store on first use, with the settings of that moment.
   void ensureStarted();
+  // Opens an existing store file ahead of its first use, with the settings of this moment, so
+  // that a sign-in's wait covers it. Opening reads no document; the store is used only if the
+  // settings still name it at the first use.
+  void prepareStore();
 
   void signedIn(const backend::Session& session);
   void signedOut();
@@ -68,8 +72,17 @@ class SdkCore : public std::enable_shared_from_this<SdkCore> {
   std::optional<backend::CloudError> openError;                                       // worker
 
  private:
+  // The cache file of the current settings; empty when persistence is off.
+  std::filesystem::path storeFile() const;
+  SyncEngine::Links links() const;
+
   std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
   std::unique_ptr<SyncEngine> engine_;
+  struct PreparedStore {
+    std::filesystem::path file;
+    LocalStore store;
+  };
+  std::optional<PreparedStore> prepared_;  // worker
   backend::SubscriptionId reachabilityWatch_ = 0;
   std::atomic<bool> stopped_{false};
   backend::SerialWorker worker_;

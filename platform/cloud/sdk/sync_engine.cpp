@@ -37,16 +37,22 @@ bool sameDocuments(const std::vector<std::shared_ptr<const DocumentSnapshot::Con
 
 }  // namespace
 
+LocalStore SyncEngine::openStore(const std::filesystem::path& file, const Links& links) {
+  return LocalStore(file, [toLoop = links.toLoop](const CloudError& damage) {
+    // Nobody awaits it: the application hears of it as of any failure nobody caught.
+    toLoop(
+        [damage] { async::EventLoop::current().reportUncaught(std::make_exception_ptr(damage)); });
+  });
+}
+
 SyncEngine::SyncEngine(std::shared_ptr<backend::Backend> backend, const std::filesystem::path& file,
                        std::int64_t cacheLimit, Links links)
+    : SyncEngine(std::move(backend), openStore(file, links), cacheLimit, std::move(links)) {}
+
+SyncEngine::SyncEngine(std::shared_ptr<backend::Backend> backend, LocalStore store,
+                       std::int64_t cacheLimit, Links links)
     : backend_(std::move(backend)),
-      store_(file,
-             [toLoop = links.toLoop](const CloudError& damage) {
-               // Nobody awaits it: the application hears of it as of any failure nobody caught.
-               toLoop([damage] {
-                 async::EventLoop::current().reportUncaught(std::make_exception_ptr(damage));
-               });
-             }),
+      store_(std::move(store)),
       cacheLimit_(cacheLimit),
       links_(std::move(links)) {
   for (auto& batch : store_.loadBatches()) {

@@ -36,6 +36,11 @@ class SyncEngine {
   // found in the store, now or later, reach the event loop's handler of uncaught errors.
   SyncEngine(std::shared_ptr<backend::Backend> backend, const std::filesystem::path& file,
              std::int64_t cacheLimit, Links links);
+  // The same over a store opened beforehand with openStore().
+  SyncEngine(std::shared_ptr<backend::Backend> backend, LocalStore store, std::int64_t cacheLimit,
+             Links links);
+  // Opens the store as the engine does; what it finds damaged reaches the event loop's handler.
+  static LocalStore openStore(const std::filesystem::path& file, const Links& links);
   ~SyncEngine();
 
   // The signed-in session (empty when nobody is); pending batches of that uid are sent.

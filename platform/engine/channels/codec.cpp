@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string_view>
 #include <unordered_set>
 
@@ -83,8 +84,10 @@ std::string tooManyValues() {
   return "a message of more than " + std::to_string(kMaxMessageValues) + " values";
 }
 
+}  // namespace
+
 // Writes a message, or only counts its bytes (with the same checks) when made to count.
-class Writer {
+class detail::Writer {
  public:
   enum class Mode { write, count };
   explicit Writer(Mode mode = Mode::write) : counting_(mode == Mode::count) {}
@@ -103,7 +106,23 @@ class Writer {
     }
   }
 
+  void beginList(std::size_t n, std::size_t depth) {
+    nesting(depth);
+    checkLength();
+    byte(kList);
+    items(n);
+    size(n);
+  }
+  void beginMap(std::size_t n, std::size_t depth) {
+    nesting(depth);
+    checkLength();
+    byte(kMap);
+    items(n);
+    size(n);
+  }
+
   void map(const Map& m, std::size_t depth) {
+    nesting(depth);
     byte(kMap);
     items(m.size());
     size(m.size());
@@ -114,9 +133,7 @@ class Writer {
   }
 
   void value(const Value& v, std::size_t depth) {
-    if (depth > kMaxNestingDepth) {
-      throw CodecError("nesting deeper than " + std::to_string(kMaxNestingDepth));
-    }
+    nesting(depth);
     // Checked before each value, so a too-large message is refused while it is built.
     checkLength();
     switch (v.kind()) {
@@ -165,7 +182,20 @@ class Writer {
     }
   }
 
+  void text(const std::string& s) {
+    if (!isValidUtf8(s)) {
+      throw CodecError("text that is not UTF-8");
+    }
+    payload(s.size());
+    put(s.data(), s.size());
+  }
+
  private:
+  static void nesting(std::size_t depth) {
+    if (depth > kMaxNestingDepth) {
+      throw CodecError("nesting deeper than " + std::to_string(kMaxNestingDepth));
+    }
+  }
   void put(const void* data, std::size_t n) {
     length_ += n;
     if (!counting_) {
@@ -201,19 +231,13 @@ class Writer {
     }
     size(n);
   }
-  void text(const std::string& s) {
-    if (!isValidUtf8(s)) {
-      throw CodecError("text that is not UTF-8");
-    }
-    payload(s.size());
-    put(s.data(), s.size());
-  }
-
   bool counting_;
   Bytes out_;
   std::size_t length_ = 0;
   std::size_t values_ = 0;
 };
+
+namespace {
 
 class Reader {
  public:
@@ -277,6 +301,29 @@ class Reader {
     return s;
   }
 
+  // A document has a dozen keys: comparing each new key with those before costs less than
+  // hashing them. Larger maps are checked through a set.
+  static constexpr std::size_t kKeysComparedInPlace = 16;
+
+  Map map(std::size_t n, std::size_t depth) {
+    Map map;
+    map.reserve(n);
+    std::unordered_set<std::string_view> keys;  // views into the message, which outlives them
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint8_t* keyStart = p_ + 4;
+      std::string key = text();
+      const bool repeated =
+          n <= kKeysComparedInPlace
+              ? map.find(key) != nullptr
+              : !keys.emplace(reinterpret_cast<const char*>(keyStart), key.size()).second;
+      if (repeated) {
+        fail("a repeated map key");
+      }
+      map.append(std::move(key), value(depth + 1));
+    }
+    return map;
+  }
+
   Value value(std::size_t depth) {
     if (depth > kMaxNestingDepth) {
       fail("nesting deeper than " + std::to_string(kMaxNestingDepth));
@@ -311,20 +358,8 @@ class Reader {
         }
         return Value(std::move(list));
       }
-      case kMap: {
-        const std::size_t n = itemCount();
-        Map map;
-        std::unordered_set<std::string_view> keys;  // views into the message, which outlives them
-        for (std::size_t i = 0; i < n; ++i) {
-          const std::uint8_t* keyStart = p_ + 4;
-          std::string key = text();
-          if (!keys.emplace(reinterpret_cast<const char*>(keyStart), key.size()).second) {
-            fail("a repeated map key");
-          }
-          map.append(std::move(key), value(depth + 1));
-        }
-        return Value(std::move(map));
-      }
+      case kMap:
+        return Value(map(itemCount(), depth));
       case kTimestamp: {
         const auto seconds = static_cast<std::int64_t>(fixed(8));
         const auto nanoseconds = static_cast<std::int32_t>(static_cast<std::uint32_t>(fixed(4)));
@@ -345,6 +380,64 @@ class Reader {
 }  // namespace
 
 CodecError::CodecError(const std::string& message) : std::runtime_error(message) {}
+
+using detail::Writer;
+
+Encoder::Encoder() : writer_(std::make_unique<Writer>()) {
+  writer_->root();
+  remaining_.push_back(1);
+}
+
+Encoder::~Encoder() = default;
+Encoder::Encoder(Encoder&&) noexcept = default;
+Encoder& Encoder::operator=(Encoder&&) noexcept = default;
+
+void Encoder::item() {
+  if (remaining_.empty() || remaining_.back() == 0) {
+    throw std::logic_error("a value beyond the count of its list or map");
+  }
+  --remaining_.back();
+}
+
+void Encoder::beginList(std::size_t count) {
+  item();
+  writer_->beginList(count, remaining_.size() - 1);
+  remaining_.push_back(count);
+}
+
+void Encoder::beginMap(std::size_t count) {
+  item();
+  writer_->beginMap(count, remaining_.size() - 1);
+  remaining_.push_back(count);
+}
+
+void Encoder::key(const std::string& key) {
+  writer_->text(key);
+}
+
+void Encoder::value(const Value& value) {
+  item();
+  writer_->value(value, remaining_.size() - 1);
+}
+
+void Encoder::value(const Map& map) {
+  item();
+  writer_->map(map, remaining_.size() - 1);
+}
+
+void Encoder::end() {
+  if (remaining_.size() < 2 || remaining_.back() != 0) {
+    throw std::logic_error("a list or map ended before its count of values");
+  }
+  remaining_.pop_back();
+}
+
+Bytes Encoder::take() {
+  if (remaining_.size() != 1 || remaining_.back() != 0) {
+    throw std::logic_error("a message taken before its value is complete");
+  }
+  return writer_->take();
+}
 
 Bytes encode(const Value& value) {
   Writer writer;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/engine/channels/value.h"
 
@@ -26,6 +28,36 @@ inline constexpr std::size_t kMaxNestingDepth = 64;
 // however few it takes in the message.
 inline constexpr std::size_t kMaxMessageSize = std::size_t{64} << 20;
 inline constexpr std::size_t kMaxMessageValues = std::size_t{1} << 21;
+
+namespace detail {
+class Writer;
+}
+
+// Writes one message piece by piece, for a sender whose value is spread over structures of its
+// own, so that they need not be copied into a Value first. The same checks as encode(); a list
+// or map is begun with its count, filled with exactly that many values (a map: key() before
+// each), and ended.
+class Encoder {
+ public:
+  Encoder();
+  ~Encoder();
+  Encoder(Encoder&&) noexcept;
+  Encoder& operator=(Encoder&&) noexcept;
+
+  void beginList(std::size_t count);
+  void beginMap(std::size_t count);
+  void key(const std::string& key);
+  void value(const Value& value);
+  void value(const Map& map);
+  void end();
+  // The message; throws std::logic_error while a list or map is not complete.
+  Bytes take();
+
+ private:
+  void item();
+  std::unique_ptr<detail::Writer> writer_;
+  std::vector<std::size_t> remaining_;  // per open list or map, the values still to come
+};
 
 Bytes encode(const Value& value);
 // The encoding of Value(map), without copying the map into a value first.

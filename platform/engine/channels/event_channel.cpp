@@ -19,29 +19,6 @@ std::int64_t nextListenId() {
   return next.fetch_add(1);
 }
 
-// The listening side of one listen. The mapping function of the stream handed out owns it, so it
-// lives exactly as long as that stream (see receiveStream).
-struct Listening {
-  Messenger* messenger;
-  std::string name;
-  std::int64_t id;
-  Value arguments;
-  EventChannel::ErrorMapper mapError;
-  async::StreamController<Value> events;
-  bool active = false;
-
-  void addError(const PlatformError& error) {
-    events.addError(mapError ? mapError(error) : std::make_exception_ptr(error));
-  }
-
-  void stop() {
-    if (active) {
-      active = false;
-      messenger->setHandler(eventChannelName(name, id), {});
-    }
-  }
-};
-
 // The native side of one listen. Events may come from any thread.
 class Sink final : public EventSink {
  public:
@@ -52,6 +29,15 @@ class Sink final : public EventSink {
     Bytes message;
     try {
       message = encodeSuccess(std::move(event));
+    } catch (const CodecError& failure) {
+      message = encodeError(PlatformError(kMalformedMessage, failure.what()));
+    }
+    send(std::move(message), false);
+  }
+  void success(const std::function<void(Encoder&)>& writeEvent) override {
+    Bytes message;
+    try {
+      message = encodeSuccess(writeEvent);
     } catch (const CodecError& failure) {
       message = encodeError(PlatformError(kMalformedMessage, failure.what()));
     }
@@ -189,70 +175,99 @@ class EventChannel::Server : public std::enable_shared_from_this<Server> {
 EventChannel::EventChannel(Messenger& messenger, std::string name)
     : messenger_(&messenger), name_(std::move(name)) {}
 
-async::Stream<Value> EventChannel::receiveStream(Value arguments, ErrorMapper mapError) const {
-  auto listening = std::make_shared<Listening>(Listening{messenger_, name_, nextListenId(),
-                                                         std::move(arguments), std::move(mapError),
-                                                         async::StreamController<Value>(), false});
-  std::weak_ptr<Listening> weak = listening;
+// The listening side of one listen. The mapping function of the stream handed out owns it, so it
+// lives exactly as long as that stream (see receiveStream).
+class EventChannel::Listening {
+ public:
+  Messenger* messenger;
+  std::string name;
+  std::int64_t id;
+  Value arguments;
+  ErrorMapper mapError;
+  Receiver receiver;
+  bool active = false;
 
-  listening->events.setOnListen([weak] {
-    auto self = weak.lock();
-    if (!self) {
-      return;
+  void addError(const PlatformError& error) {
+    receiver.error(mapError ? mapError(error) : std::make_exception_ptr(error));
+  }
+
+  void stop() {
+    if (active) {
+      active = false;
+      messenger->setHandler(eventChannelName(name, id), {});
     }
-    self->active = true;
-    self->messenger->setHandler(
-        eventChannelName(self->name, self->id), [weak](Bytes message, BinaryReply reply) {
-          reply({});
-          auto self = weak.lock();
-          if (!self || !self->active) {
-            return;
-          }
-          try {
-            Envelope envelope = decodeEnvelope(message);
-            if (auto* value = std::get_if<Value>(&envelope)) {
-              self->events.add(std::move(*value));
-            } else if (auto* error = std::get_if<PlatformError>(&envelope)) {
-              self->addError(*error);
-            } else {
-              self->stop();
-              self->events.close();
-            }
-          } catch (const CodecError& error) {
-            self->addError(malformed(error.what()));
-          }
-        });
-    MethodChannel(*self->messenger, self->name)
-        .invokeMethod("listen", List{self->id, self->arguments})
-        .onComplete([weak](const async::Future<Value>& settled) {
-          auto self = weak.lock();
-          if (!settled.hasError() || !self || !self->active) {
-            return;
-          }
-          self->stop();
-          try {
-            std::rethrow_exception(settled.error());
-          } catch (const PlatformError& error) {
-            self->addError(error);
-          } catch (...) {
-            self->events.addError(std::current_exception());
-          }
-          self->events.close();
-        });
-  });
-  listening->events.setOnCancel([weak] {
-    auto self = weak.lock();
-    if (!self || !self->active) {
-      return;
-    }
-    self->stop();
-    MethodChannel(*self->messenger, self->name)
-        .invokeMethod("cancel", List{self->id})
-        .onComplete([](const async::Future<Value>&) {});  // the listener is gone either way
-  });
-  // The mapping function owns the listening state: the stream handed out, not the controller's
-  // own callbacks, keeps it alive.
-  return listening->events.stream().map([listening](const Value& event) { return event; });
+  }
+};
+
+async::Stream<Value> EventChannel::receiveStream(Value arguments, ErrorMapper mapError) const {
+  return receiveStream(std::move(arguments), std::move(mapError),
+                       [](Value&& event) { return std::move(event); });
+}
+
+std::shared_ptr<EventChannel::Listening> EventChannel::openListen(Value arguments,
+                                                                  ErrorMapper mapError,
+                                                                  Receiver receiver) const {
+  return std::make_shared<Listening>(Listening{messenger_, name_, nextListenId(),
+                                               std::move(arguments), std::move(mapError),
+                                               std::move(receiver), false});
+}
+
+void EventChannel::startListen(const std::weak_ptr<Listening>& listening) {
+  auto self = listening.lock();
+  if (!self) {
+    return;
+  }
+  std::weak_ptr<Listening> weak = listening;
+  self->active = true;
+  self->messenger->setHandler(eventChannelName(self->name, self->id),
+                              [weak](Bytes message, BinaryReply reply) {
+                                reply({});
+                                auto self = weak.lock();
+                                if (!self || !self->active) {
+                                  return;
+                                }
+                                try {
+                                  Envelope envelope = decodeEnvelope(message);
+                                  if (auto* value = std::get_if<Value>(&envelope)) {
+                                    self->receiver.data(std::move(*value));
+                                  } else if (auto* error = std::get_if<PlatformError>(&envelope)) {
+                                    self->addError(*error);
+                                  } else {
+                                    self->stop();
+                                    self->receiver.end();
+                                  }
+                                } catch (const CodecError& error) {
+                                  self->addError(malformed(error.what()));
+                                }
+                              });
+  MethodChannel(*self->messenger, self->name)
+      .invokeMethod("listen", List{self->id, self->arguments})
+      .onComplete([weak](const async::Future<Value>& settled) {
+        auto self = weak.lock();
+        if (!settled.hasError() || !self || !self->active) {
+          return;
+        }
+        self->stop();
+        try {
+          std::rethrow_exception(settled.error());
+        } catch (const PlatformError& error) {
+          self->addError(error);
+        } catch (...) {
+          self->receiver.error(std::current_exception());
+        }
+        self->receiver.end();
+      });
+}
+
+void EventChannel::cancelListen(const std::weak_ptr<Listening>& listening) {
+  auto self = listening.lock();
+  if (!self || !self->active) {
+    return;
+  }
+  self->stop();
+  MethodChannel(*self->messenger, self->name)
+      .invokeMethod("cancel", List{self->id})
+      .onComplete([](const async::Future<Value>&) {});  // the listener is gone either way
 }
 
 void EventChannel::setListenHandler(ListenHandler handler) {

@@ -24,6 +24,14 @@ Bytes encodeSuccess(Value value) {
   return encode(Value(std::move(reply)));
 }
 
+Bytes encodeSuccess(const std::function<void(Encoder&)>& writeValue) {
+  Encoder encoder;
+  encoder.beginList(1);
+  writeValue(encoder);
+  encoder.end();
+  return encoder.take();
+}
+
 Bytes encodeError(const PlatformError& error) {
   return encode(List{error.code(), error.message(), error.details()});
 }

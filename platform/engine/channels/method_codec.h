@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <variant>
 
+#include "platform/engine/channels/codec.h"
 #include "platform/engine/channels/platform_error.h"
 #include "platform/engine/channels/value.h"
 
@@ -24,6 +26,8 @@ Bytes encodeMethodCall(const MethodCall& call);
 MethodCall decodeMethodCall(const Bytes& message);
 
 Bytes encodeSuccess(Value value);
+// A success envelope whose value `writeValue` writes, as one value.
+Bytes encodeSuccess(const std::function<void(Encoder&)>& writeValue);
 Bytes encodeError(const PlatformError& error);
 Bytes encodeEnd();
 

@@ -48,6 +48,7 @@ class Map {
   void set(std::string key, Value value);
   // For a key known to be absent (a decoder that checked it): goes last without a search.
   void append(std::string key, Value value);
+  void reserve(std::size_t entries) { entries_.reserve(entries); }
   bool erase(std::string_view key);
 
   std::size_t size() const noexcept { return entries_.size(); }

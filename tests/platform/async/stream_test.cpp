@@ -64,6 +64,21 @@ TEST_F(StreamTest, BroadcastDeliversToEachCurrentListenerOnly) {
   EXPECT_EQ(b, (std::vector<std::string>{"2", "done"}));
 }
 
+// The last listener is handed the event itself; the others must still get all of it.
+TEST_F(StreamTest, BroadcastHandsEveryListenerTheWholeEvent) {
+  StreamController<std::string> controller(true);
+  std::vector<std::string> seen;
+  std::vector<StreamSubscription> subscriptions;
+  for (int i = 0; i < 3; ++i) {
+    subscriptions.push_back(
+        controller.stream().listen([&seen](const std::string& text) { seen.push_back(text); }));
+  }
+  const std::string event(64, 'n');  // beyond any small-string buffer
+  controller.add(event);
+  loop.runUntilIdle();
+  EXPECT_EQ(seen, std::vector<std::string>(3, event));
+}
+
 TEST_F(StreamTest, NothingReachesACancelledSubscriptionEvenIfAlreadyQueued) {
   StreamController<int> controller;
   std::vector<std::string> events;

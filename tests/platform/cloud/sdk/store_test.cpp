@@ -77,6 +77,26 @@ TEST_F(StoreTest, ACorruptCacheIsMovedAsideAndAcknowledgedWritesAreNotLost) {
   EXPECT_EQ(moved, 1);
 }
 
+// A sign-in opens an existing cache ahead of its first use, but creates none, refused or not;
+// settings changed after the sign-in still decide which store the first use meets.
+TEST_F(StoreTest, ASignInOpensOnlyAnExistingCacheAndTheFirstUsesSettingsDecide) {
+  const auto file = cacheFolder_.path() / "cache.sqlite3";
+  EXPECT_EQ(codeOf(sdk_->auth().signIn("nobody@example.com", "secret1")), "invalid-credential");
+  signUp();
+  EXPECT_FALSE(std::filesystem::exists(file));
+  await(sdk_->database().set(notes() + "/n", Map{{"v", 1}}));
+  for (const bool persistent : {true, false}) {
+    restartSdk();
+    signUp();
+    sdk_->database().setSettings(Settings{persistent, kCacheSizeUnlimited});
+    backend_->setReachable(false);
+    const auto cached =
+        await(sdk_->database().get(Query{notes(), {}, std::nullopt}, Source::cache));
+    EXPECT_EQ(cached.docs.size(), persistent ? 1u : 0u) << persistent;
+    backend_->setReachable(true);
+  }
+}
+
 TEST_F(StoreTest, AnUnopenableCacheFailsOperationsWithoutCrashing) {
   const auto blocker = cacheFolder_.path() / "file";
   std::ofstream(blocker) << "x";

@@ -89,6 +89,58 @@ TEST(Codec, RejectsMalformedMessages) {
   EXPECT_NO_THROW(decode(nested(kMaxNestingDepth)));
 }
 
+// Small maps and large ones check their keys in different ways; both find a key repeated at the
+// end, and neither mistakes distinct keys that share a prefix for one.
+TEST(Codec, FindsARepeatedKeyInMapsOfEverySize) {
+  for (const std::size_t keys : {2u, 16u, 17u, 40u}) {
+    Map distinct;
+    Map repeated;  // the same, but its last key is the first one again
+    for (std::size_t i = 0; i < keys; ++i) {
+      const Value value(static_cast<std::int64_t>(i));
+      distinct.append("key" + std::string(i, 'x'), value);
+      repeated.append(i + 1 < keys ? "key" + std::string(i, 'x') : "key", value);
+    }
+    EXPECT_EQ(decode(encode(distinct)), Value(distinct)) << keys;
+    EXPECT_THROW(decode(encode(repeated)), CodecError) << keys;
+  }
+}
+
+// A message written piece by piece is the message of the value it spells; counts that do not
+// match what was written are refused.
+TEST(Codec, AnEncoderWritesTheSameMessageAsItsValue) {
+  const Map document{{"title", "Groceries"}, {"tags", List{"home"}}};
+  Encoder encoder;
+  encoder.beginMap(2);
+  encoder.key("docs");
+  encoder.beginList(2);
+  encoder.value(document);
+  encoder.value(Value(7));
+  encoder.end();
+  encoder.key("empty");
+  encoder.beginList(0);
+  encoder.end();
+  encoder.end();
+  EXPECT_EQ(encoder.take(), encode(Value(Map{{"docs", List{document, 7}}, {"empty", List{}}})));
+
+  Encoder tooFew;
+  tooFew.beginList(2);
+  tooFew.value(Value(1));
+  EXPECT_THROW(tooFew.end(), std::logic_error);
+  EXPECT_THROW(tooFew.take(), std::logic_error);
+  Encoder tooMany;
+  tooMany.beginList(1);
+  tooMany.value(Value(1));
+  EXPECT_THROW(tooMany.value(Value(2)), std::logic_error);
+  Encoder deep;
+  for (std::size_t i = 0; i <= kMaxNestingDepth; ++i) {
+    deep.beginList(1);
+  }
+  EXPECT_THROW(deep.value(Value()), CodecError);
+  Encoder notText;
+  notText.beginMap(1);
+  EXPECT_THROW(notText.key("\xff"), CodecError);
+}
+
 TEST(Codec, RefusesToEncodeWhatCannotBeDecoded) {
   EXPECT_THROW(encode(Value(std::string("\xff"))), CodecError);
   EXPECT_THROW(encode(Value(Map{{"\xc3", 1}})), CodecError);
