@@ -6,6 +6,7 @@
 #include "providers/auth_provider.h"
 #include "providers/empty_lists.h"
 #include "providers/folders_provider.h"
+#include "providers/note_list_sorter.h"
 #include "providers/note_order.h"
 #include "providers/settings_provider.h"
 #include "services/search_service.h"
@@ -58,7 +59,8 @@ const SettableProvider<std::optional<std::string>> folderFilterProvider(
     });
 
 const ComputedProvider<NoteList> filteredNotesProvider(
-    [titleKeys = std::make_shared<TitleKeyCache>()](Ref& ref) {
+    // One sorter per order, so that going back to an order starts from the list it sorted last.
+    [sorters = std::make_shared<std::map<SortOrder, NoteListSorter>>()](Ref& ref) {
       const auto notes = ref.watch(notesStreamProvider);
       const std::string query = ref.watch(searchQueryProvider);
       const std::optional<std::string> folderId = ref.watch(folderFilterProvider);
@@ -77,9 +79,7 @@ const ComputedProvider<NoteList> filteredNotesProvider(
         inFolder = std::make_shared<const std::vector<Note>>(std::move(kept));
       }
       const NoteList found = SearchService::filter(inFolder, query);
-      std::vector<Note> sorted(found->begin(), found->end());
-      sortNotes(sorted, order, titleKeys.get());
-      return NoteList(std::make_shared<const std::vector<Note>>(std::move(sorted)));
+      return sorters->try_emplace(order, order).first->second.sorted(found);
     });
 
 const ComputedProvider<NoteList> pipelineNotesProvider([](Ref& ref) {
