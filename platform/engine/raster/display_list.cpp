@@ -487,8 +487,15 @@ class Replayer {
 }  // namespace
 
 DisplayList::DisplayList() {
+  // Room for a few operations, so that a small list (a layer's) does not grow a byte at a time.
+  bytes_.reserve(128);
+  clear();
+}
+
+void DisplayList::clear() {
   bytes_.assign(std::begin(kMagic), std::end(kMagic));
   Writer(bytes_).u32(kVersion);
+  openSaves_ = 0;
 }
 
 void DisplayList::save() {

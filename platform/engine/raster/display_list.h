@@ -54,6 +54,9 @@ class DisplayList {
 
   DisplayList();
 
+  // Empty again, as made, keeping its storage for the next recording.
+  void clear();
+
   void save();
   void saveLayer(float opacity);
   void saveLayer(const Rect& bounds, float opacity);

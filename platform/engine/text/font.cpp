@@ -71,6 +71,9 @@ Font::Font(std::vector<std::uint8_t> bytes, std::uint16_t id, std::string name)
     throw std::runtime_error(name_ + " is not a font this engine can read");
   }
   emScale_ = stbtt_ScaleForMappingEmToPixels(&info_->stb, 1);
+  for (char32_t c = 0; c < asciiGlyphs_.size(); ++c) {
+    asciiGlyphs_[c] = lookUpGlyph(c);
+  }
   int ascent = 0;
   int descent = 0;
   int lineGap = 0;
@@ -91,6 +94,13 @@ Font::Font(std::vector<std::uint8_t> bytes, std::uint16_t id, std::string name)
 Font::~Font() = default;
 
 GlyphId Font::glyphFor(char32_t codePoint) const {
+  if (codePoint < asciiGlyphs_.size()) {
+    return asciiGlyphs_[codePoint];
+  }
+  return lookUpGlyph(codePoint);
+}
+
+GlyphId Font::lookUpGlyph(char32_t codePoint) const {
   return static_cast<GlyphId>(stbtt_FindGlyphIndex(&info_->stb, static_cast<int>(codePoint)));
 }
 

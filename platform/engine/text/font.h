@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -59,6 +60,7 @@ class Font {
  private:
   struct Info;
   Font(std::vector<std::uint8_t> bytes, std::uint16_t id, std::string name);
+  GlyphId lookUpGlyph(char32_t codePoint) const;
 
   std::vector<std::uint8_t> bytes_;
   std::unique_ptr<Info> info_;
@@ -71,6 +73,9 @@ class Font {
   mutable std::unordered_map<std::uint64_t, int> kerningPairs_;
   float emScale_ = 0;
   FontMetrics metrics_;
+  // Most text is ASCII, and the character map is a search per character: its glyphs are looked up
+  // once, as the font is read.
+  std::array<GlyphId, 128> asciiGlyphs_{};
 };
 
 }  // namespace jw::text

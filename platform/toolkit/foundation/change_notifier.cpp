@@ -6,6 +6,9 @@ namespace jw::ui {
 
 ListenerId ChangeNotifier::addListener(std::function<void()> listener) {
   const ListenerId id = nextId_++;
+  if (listeners_.empty()) {
+    listeners_.reserve(4);  // a notifier has a few listeners: one allocation, not one per listener
+  }
   listeners_.push_back({id, std::move(listener)});
   return id;
 }

@@ -36,7 +36,7 @@ double sigmaOf(double blurRadius) {
 }  // namespace
 
 Canvas::Canvas(Layer& layer) : layer_(layer), list_(layer.commands_) {
-  layer_.commands_ = raster::DisplayList();
+  layer_.commands_.clear();
   layer_.children_.clear();
   layer_.ownBounds_ = {};
   layer_.fresh_ = true;

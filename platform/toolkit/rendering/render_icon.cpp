@@ -1,8 +1,6 @@
 #include "platform/toolkit/rendering/render_icon.h"
 
-#include <string>
-
-#include "platform/toolkit/foundation/utf8_encoding.h"
+#include "platform/toolkit/rendering/icon_glyphs.h"
 #include "platform/toolkit/rendering/paint_context.h"
 
 namespace jw::ui {
@@ -35,15 +33,7 @@ void RenderIcon::paint(PaintContext& context, Offset offset) {
     return;
   }
   if (changed_ || glyph_ == nullptr) {
-    const std::vector<TextSpan> spans = {
-        {utf8::encode(icon_.codePoint),
-         TextStyle{.fontSize = extent_, .color = color_, .lineHeight = extent_},
-         icon_.style == text::IconStyle::outlined ? FontFamily::iconsOutlined : FontFamily::icons}};
-    if (glyph_ == nullptr) {
-      glyph_ = std::make_unique<Paragraph>(spans, ParagraphStyle{});
-    } else {
-      glyph_->update(spans, ParagraphStyle{}, kInfinity);
-    }
+    glyph_ = IconGlyphs::of(icon_, extent_, color_);
     changed_ = false;
   }
   const Offset centred = offset + Offset{(size().width - glyph_->longestLine()) / 2,

@@ -14,7 +14,7 @@ class RenderIcon final : public RenderNode {
  public:
   void setIcon(text::Icon icon, double size, Color color);
   text::Icon icon() const { return icon_; }
-  // The fonts changed: the glyph is laid out anew.
+  // The fonts changed (IconGlyphs told first): the glyph is laid out anew.
   void fontsChanged();
 
   void paint(PaintContext& context, Offset offset) override;
@@ -31,7 +31,7 @@ class RenderIcon final : public RenderNode {
   text::Icon icon_;
   double extent_ = 24;
   Color color_{0xFF000000};
-  std::unique_ptr<Paragraph> glyph_;
+  std::shared_ptr<const Paragraph> glyph_;
   bool changed_ = true;
 };
 

@@ -27,6 +27,13 @@ RenderNode::~RenderNode() {
   }
 }
 
+std::weak_ptr<const void> RenderNode::lifetime() const {
+  if (lifetime_ == nullptr) {
+    lifetime_ = std::make_shared<const int>(0);
+  }
+  return lifetime_;
+}
+
 void RenderNode::forEachChild(const std::function<void(RenderNode&)>&) {}
 
 std::string RenderNode::location() const {
@@ -183,15 +190,6 @@ Offset RenderNode::toWindow(Offset local) const {
 
 void RenderNode::adoptChild(RenderNode& child) {
   child.parent_ = this;
-  child.depth_ = depth_ + 1;
-  child.forEachChild([](RenderNode& grandchild) {
-    // Depths below follow the new one.
-    std::function<void(RenderNode&)> redepth = [&](RenderNode& n) {
-      n.depth_ = n.parent_->depth_ + 1;
-      n.forEachChild(redepth);
-    };
-    redepth(grandchild);
-  });
   if (owner_ != nullptr) {
     child.attach(*owner_);
   }
@@ -209,6 +207,9 @@ void RenderNode::dropChild(RenderNode& child) {
 
 void RenderNode::attach(PipelineOwner& owner) {
   owner_ = &owner;
+  // Only the owner orders nodes by depth, so a subtree takes its depths as it is attached, not at
+  // every adoption while it is built from the leaves up.
+  depth_ = parent_ != nullptr ? parent_->depth_ + 1 : 0;
   if (needsLayout_ && isRelayoutBoundary()) {
     owner.needsLayout(*this);
   }

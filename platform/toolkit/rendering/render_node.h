@@ -31,6 +31,7 @@ class RenderNode {
   virtual ~RenderNode();
 
   RenderNode* parent() const { return parent_; }
+  // How many nodes are above it; kept while the node is attached to an owner.
   int depth() const { return depth_; }
   PipelineOwner* owner() const { return owner_; }
   virtual void forEachChild(const std::function<void(RenderNode&)>& visit);
@@ -70,7 +71,7 @@ class RenderNode {
   // says the node took it and the nodes beneath do not hear it.
   virtual bool handlePointer(const PointerEvent&) { return false; }
   // Expires when the node is destroyed: input routing holds nodes by it.
-  std::weak_ptr<const void> lifetime() const { return lifetime_; }
+  std::weak_ptr<const void> lifetime() const;
   // Where a point of this node's space lies in the window, and the other way round.
   Offset toWindow(Offset local) const;
   Offset fromWindow(Offset window) const { return window - toWindow({}); }
@@ -113,7 +114,8 @@ class RenderNode {
   Size size_;
   Offset offset_;
   std::shared_ptr<Layer> layer_;
-  std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
+  // Made when first asked for: most nodes are never on a pointer's path.
+  mutable std::shared_ptr<const int> lifetime_;
   bool hasSize_ = false;
   bool needsLayout_ = true;
   bool needsPaint_ = true;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/async/errors.h"
+#include "platform/toolkit/rendering/icon_glyphs.h"
 #include "platform/toolkit/rendering/render_icon.h"
 #include "platform/toolkit/rendering/render_paragraph.h"
 #include "platform/toolkit/widgets/inherited.h"
@@ -232,6 +233,7 @@ void AppBinding::brightnessChanged(std::uint32_t brightness) {
 }
 
 void AppBinding::fontsChanged() {
+  IconGlyphs::fontsChanged();
   relayOutText(view_.renderView());
   view_.redrawAll();
 }

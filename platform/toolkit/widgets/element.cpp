@@ -32,6 +32,7 @@ void Element::mount(Element* parent, BuildScheduler* scheduler) {
   parent_ = parent;
   scheduler_ = parent != nullptr ? parent->scheduler_ : scheduler;
   depth_ = parent != nullptr ? parent->depth_ + 1 : 0;
+  inheritedAbove_ = inheritedAtOrAbove(parent);
   mounted_ = true;
   if (control_.key().isGlobal()) {
     GlobalKeyRegistry::add(control_.key(), *this);
@@ -172,6 +173,7 @@ void Element::leave() {
     }
   });
   parent_ = nullptr;
+  inheritedAbove_ = nullptr;
   active_ = false;
 }
 
@@ -180,6 +182,7 @@ void Element::enter(Element* parent) {
   active_ = true;
   forEachInSubtree(*this, [](Element& e) {
     e.depth_ = e.parent_->depth_ + 1;
+    e.inheritedAbove_ = inheritedAtOrAbove(e.parent_);
     if (e.lostDependencies_) {
       e.lostDependencies_ = false;
       e.dependencyChanged();
@@ -226,10 +229,18 @@ void Element::updateChild(std::unique_ptr<Element>& slot, const Control& control
   }
 }
 
+InheritedElement* Element::inheritedAtOrAbove(Element* parent) {
+  if (parent == nullptr) {
+    return nullptr;
+  }
+  InheritedElement* own = parent->asInherited();
+  return own != nullptr ? own : parent->inheritedAbove_;
+}
+
 const void* Element::findInherited(const std::type_info& type, bool depend) {
-  for (Element* e = parent_; e != nullptr; e = e->parent_) {
-    InheritedElement* provider = e->asInherited();
-    if (provider == nullptr || provider->valueType() != type) {
+  for (InheritedElement* provider = inheritedAbove_; provider != nullptr;
+       provider = static_cast<Element*>(provider)->inheritedAbove_) {
+    if (provider->valueType() != type) {
       continue;
     }
     if (depend &&

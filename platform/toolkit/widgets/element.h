@@ -94,6 +94,8 @@ class Element : public BuildContext, public Locatable {
   friend class InheritedElement;
 
   std::unique_ptr<Element> takeOver(const Control& control);
+  // Where lookups of inherited values from a child of `parent` start.
+  static InheritedElement* inheritedAtOrAbove(Element* parent);
   bool parksWhenRemoved() const;
   // Leaves its place for another: out of the render tree and of the inherited values above.
   void leave();
@@ -104,6 +106,8 @@ class Element : public BuildContext, public Locatable {
   Element* parent_ = nullptr;
   BuildScheduler* scheduler_ = nullptr;
   std::vector<InheritedElement*> dependencies_;
+  // The nearest inherited element above: lookups walk these alone, not every ancestor.
+  InheritedElement* inheritedAbove_ = nullptr;
   std::unique_ptr<ProviderWatches> watches_;
   int depth_ = 0;
   // The frame in which a control with a global key was last shown here.

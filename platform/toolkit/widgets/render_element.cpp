@@ -63,6 +63,7 @@ void RenderElement::updateChildren(const std::vector<Control>& controls) {
     }
   }
   std::size_t nextUnkeyed = 0;
+  children_.reserve(controls.size());
   for (const Control& control : controls) {
     if (control.isEmpty()) {
       continue;

@@ -27,9 +27,9 @@ class StateBase {
   // Builds the control again in the next frame.
   void rebuild();
   // True from set-up until release.
-  bool stillInPlace() const { return token_ != nullptr; }
+  bool stillInPlace() const { return placed_; }
   // A handle that stays valid after this object is gone: for asynchronous work.
-  InPlace inPlace() const { return InPlace(token_); }
+  InPlace inPlace() const;
   BuildContext& context() const;
 
  protected:
@@ -43,7 +43,9 @@ class StateBase {
   virtual void updateFrom(const Control& old) = 0;
 
   StatefulElement* element_ = nullptr;
-  std::shared_ptr<const int> token_;
+  bool placed_ = false;
+  // Made when a handle is first asked for: most states never hand one out.
+  mutable std::shared_ptr<const int> token_;
 };
 
 // The state of a control of type D: `class _EditorScreenState : public State<EditorScreen>`.

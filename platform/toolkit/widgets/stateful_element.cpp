@@ -10,6 +10,16 @@ void StateBase::rebuild() {
   }
 }
 
+InPlace StateBase::inPlace() const {
+  if (!placed_) {
+    return InPlace();
+  }
+  if (token_ == nullptr) {
+    token_ = std::make_shared<const int>(0);
+  }
+  return InPlace(token_);
+}
+
 BuildContext& StateBase::context() const {
   if (element_ == nullptr) {
     throw async::StateError("a state object used outside the tree");
@@ -22,7 +32,7 @@ StatefulElement::StatefulElement(Control control, std::unique_ptr<StateBase> sta
 
 void StatefulElement::onMount() {
   state_->element_ = this;
-  state_->token_ = std::make_shared<const int>(0);
+  state_->placed_ = true;
   state_->setUp();
 }
 
@@ -40,6 +50,7 @@ void StatefulElement::dependencyChanged() {
 }
 
 void StatefulElement::release() {
+  state_->placed_ = false;
   state_->token_.reset();
   state_->release();
 }

@@ -107,9 +107,14 @@ class EditFieldState final : public State<EditField> {
     const double start = !boxed ? 0 : f.leadingIcon ? 12 : 16;
     const double end = !boxed ? 0 : f.trailing ? 4 : 16;
     std::vector<Control> layers = box(c, accent, focused ? 2 : 1, height);
-    layers.push_back(ConstrainedBox{.constraints = {.minHeight = boxed ? height : 0},
-                                    .child = Padding{.padding = {.left = start, .right = end},
-                                                     .child = Row{.children = std::move(row)}}});
+    Control line = Row{.children = std::move(row)};
+    // A borderless field has neither height nor margins of its own: nothing to wrap its line in.
+    if (boxed) {
+      line = ConstrainedBox{
+          .constraints = {.minHeight = height},
+          .child = Padding{.padding = {.left = start, .right = end}, .child = std::move(line)}};
+    }
+    layers.push_back(std::move(line));
     if (floating && f.look != FieldLook::filled && boxed) {
       // On the outline, over a patch of the surface that cuts the line.
       BoxDecoration patch;

@@ -44,7 +44,7 @@ void EditHistory::record(TextEdit edit, Kind kind) {
   } else {
     undo_.push_back(std::move(edit));
     if (undo_.size() > capacity_) {
-      undo_.pop_front();
+      undo_.erase(undo_.begin());
     }
   }
   lastKind_ = kind;

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/widgets/editing/text_range.h"
 
@@ -44,8 +44,9 @@ class EditHistory {
   bool continuesRun(const TextEdit& edit, Kind kind) const;
 
   std::size_t capacity_;
-  std::deque<TextEdit> undo_;
-  std::deque<TextEdit> redo_;
+  // Vectors, not deques: a deque allocates as it is made, and most fields are never edited.
+  std::vector<TextEdit> undo_;
+  std::vector<TextEdit> redo_;
   Kind lastKind_ = Kind::other;
   bool runOpen_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -324,6 +325,17 @@ TEST(DisplayList, RecordingIgnoresUnmatchedRestores) {
   decoded->restore();
   decoded->restore();
   EXPECT_EQ(decoded->bytes().size(), open.bytes().size() + 1);
+}
+
+TEST(DisplayList, AClearedListIsAsNewAndForgetsItsOpenSaves) {
+  DisplayList list;
+  list.save();
+  list.fillRect(Rect::fromXYWH(0, 0, 4, 4), kRed);
+  list.clear();
+  EXPECT_TRUE(list.isEmpty());
+  EXPECT_TRUE(std::ranges::equal(list.bytes(), DisplayList().bytes()));
+  list.restore();
+  EXPECT_TRUE(list.isEmpty());
 }
 
 class RecordingPainter : public ParagraphPainter {

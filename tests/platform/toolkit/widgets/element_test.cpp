@@ -313,6 +313,25 @@ TEST_F(ElementTest, AGlobalKeyMovesItsControlToAnotherParentWithItsState) {
   EXPECT_THAT(lifeLog, ElementsAre("setUp tally", "release tally"));
 }
 
+TEST_F(ElementTest, AControlMovedByAGlobalKeyReadsTheInheritedValuesOfItsNewPlace) {
+  const Key key = Key::global();
+  const auto screen = [&](bool first) {
+    const Control moved = Probe{.key = key, .label = "moved", .child = Reader{.label = "inside"}};
+    return Column{.children = {
+                      Inherited<int>{.value = 1, .child = first ? moved : Control()},
+                      Inherited<int>{.value = 2,
+                                     .child = Padding{.padding = EdgeInsets::all(8),
+                                                      .child = first ? Control() : moved}},
+                  }};
+  };
+  tester.show(screen(true));
+  EXPECT_THAT(lifeLog, ElementsAre("setUp moved", "build moved", "inside reads 1"));
+  lifeLog.clear();
+  tester.show(screen(false));
+  EXPECT_THAT(lifeLog, ::testing::Contains("inside reads 2"));
+  EXPECT_THAT(lifeLog, ::testing::Not(::testing::Contains("setUp moved")));
+}
+
 TEST_F(ElementTest, AGlobalKeyMovesItsControlOutOfALazyListRowAndBack) {
   const Key key = Key::global();
   const auto screen = [&](bool inList) {
