@@ -395,6 +395,8 @@ TEST_P(HomeScreenPictures, Write) {
   screen.tap(Finder::text("Groceries"));
   picture("groceries");
   screen.tap(Finder::text("Notes"));
+  // The folder bar keeps its room empty until the folders are there.
+  ASSERT_TRUE(pumpUntil([&] { return shows("Work"); }));
   picture("notes");
 }
 
