@@ -7,14 +7,12 @@
 namespace jw::engine::win32 {
 namespace {
 
-#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
-#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
-#endif
+// CREATE_WAITABLE_TIMER_HIGH_RESOLUTION, which older headers do not name.
+constexpr DWORD kHighResolution = 0x00000002;
 
 HANDLE createTimer() {
   // Systems before Windows 10 1803 know no high-resolution timer and refuse the flag.
-  HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                        TIMER_ALL_ACCESS);
+  HANDLE timer = CreateWaitableTimerExW(nullptr, nullptr, kHighResolution, TIMER_ALL_ACCESS);
   if (timer == nullptr) {
     timer = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
   }
